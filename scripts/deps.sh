@@ -1,0 +1,38 @@
+#!/bin/sh
+# Installs the Debian packages that building, running or testing needs and that are
+# missing. Usage: scripts/deps.sh run|test
+set -eu
+
+run_packages="g++ cmake ninja-build qt6-base-dev qt6-qpa-plugins libgl-dev libjpeg-dev
+    fonts-dejavu-core fonts-liberation2"
+test_packages="libgtest-dev libbenchmark-dev libjpeg-turbo-progs xvfb xauth xdotool
+    x11-utils libx11-dev libxdamage-dev clang libclang-rt-14-dev valgrind strace
+    desktop-file-utils appstream dpkg-dev file"
+
+case "${1:-}" in
+run) wanted=$run_packages ;;
+test) wanted="$run_packages $test_packages" ;;
+*) echo "usage: $0 run|test" >&2; exit 2 ;;
+esac
+
+missing=""
+for p in $wanted; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" ||
+        missing="$missing $p"
+done
+[ -z "$missing" ] && exit 0
+
+if [ "$(id -u)" -eq 0 ]; then
+    as_root=""
+elif command -v sudo >/dev/null 2>&1; then
+    as_root="sudo"
+else
+    echo "morvelin: these Debian packages are missing:$missing" >&2
+    echo "morvelin: install them as root (apt-get install$missing), or install sudo" >&2
+    exit 1
+fi
+
+echo "Installing:$missing"
+$as_root apt-get update -qq
+# shellcheck disable=SC2086
+DEBIAN_FRONTEND=noninteractive $as_root apt-get install -y -qq --no-install-recommends $missing
