@@ -24,8 +24,8 @@ std::vector<std::string> Words(std::string_view line) {
 
 // What each word of the code lines stands for, as a learner reads it.
 const std::map<std::string, Value> valueOfWord = {
-    {"10", Value::Ten}, {"8", Value::Eight},  {"ROI", Value::King},  {"N9", Value::Nine},
-    {"VAL", Value::Jack}, {"pAS", Value::Ace}, {"7", Value::Seven}, {"DAME", Value::Queen}};
+    {"10", Value::Ten},   {"8", Value::Eight}, {"ROI", Value::King}, {"N9", Value::Nine},
+    {"VAL", Value::Jack}, {"pAS", Value::Ace}, {"7", Value::Seven},  {"DAME", Value::Queen}};
 const std::map<std::string, Suit> suitOfWord = {
     {"PI", Suit::Spades}, {"COE", Suit::Hearts}, {"TRE", Suit::Clubs}, {"CAR", Suit::Diamonds}};
 
@@ -66,14 +66,13 @@ TEST(CodeLines, AreShownExactlyAsWritten) {
 // The table written out in the program is the one the code lines generate, and the one
 // players learn, row by row.
 TEST(Stack, EveryPositionHoldsItsCard) {
-    const std::vector<std::string> learnt = {
-        "10S", "8H",  "KC",  "9D",  "JS", "AH",  "7C", "QD", "10D", "8S", "KH",
-        "9C",  "JD",  "AS",  "7H",  "QC", "10C", "8D", "KS", "9H",  "JC", "AD",
-        "7S",  "QH",  "10H", "8C",  "KD", "9S",  "JH", "AC", "7D",  "QS"};
-    const std::map<Value, std::string> v = {{Value::Ten, "10"},  {Value::Eight, "8"},
-                                            {Value::King, "K"},  {Value::Nine, "9"},
-                                            {Value::Jack, "J"},  {Value::Ace, "A"},
-                                            {Value::Seven, "7"}, {Value::Queen, "Q"}};
+    const std::vector<std::string> learnt = {"10S", "8H", "KC", "9D", "JS", "AH", "7C", "QD",
+                                             "10D", "8S", "KH", "9C", "JD", "AS", "7H", "QC",
+                                             "10C", "8D", "KS", "9H", "JC", "AD", "7S", "QH",
+                                             "10H", "8C", "KD", "9S", "JH", "AC", "7D", "QS"};
+    const std::map<Value, std::string> v = {
+        {Value::Ten, "10"}, {Value::Eight, "8"}, {Value::King, "K"},  {Value::Nine, "9"},
+        {Value::Jack, "J"}, {Value::Ace, "A"},   {Value::Seven, "7"}, {Value::Queen, "Q"}};
     const std::map<Suit, std::string> s = {
         {Suit::Spades, "S"}, {Suit::Hearts, "H"}, {Suit::Clubs, "C"}, {Suit::Diamonds, "D"}};
     ASSERT_EQ(learnt.size(), 32u);
@@ -115,10 +114,10 @@ TEST(Stack, EachBlockOfEightRunsFromATenToAQueen) {
 
 TEST(Stack, FrenchNames) {
     const std::pair<int, const char *> cases[] = {{1, "dix de pique"},
-                                                 {6, "as de cœur"},
-                                                 {16, "dame de trèfle"},
-                                                 {27, "roi de carreau"},
-                                                 {29, "valet de cœur"}};
+                                                  {6, "as de cœur"},
+                                                  {16, "dame de trèfle"},
+                                                  {27, "roi de carreau"},
+                                                  {29, "valet de cœur"}};
     for (auto [k, name] : cases)
         EXPECT_EQ(stack::FrenchName(stack::CardAt(k)), name) << "position " << k;
 }

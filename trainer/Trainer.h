@@ -14,7 +14,9 @@ struct Control {
 inline constexpr int ControlCount = 34;
 
 // Picture k shows the card at stack position k (1 to 32).
-constexpr Control Picture(int k) { return Control{k - 1}; }
+constexpr Control Picture(int k) {
+    return Control{k - 1};
+}
 inline constexpr Control SuitLine{32};  // StaticText1
 inline constexpr Control ValueLine{33}; // StaticText2
 

@@ -1,0 +1,264 @@
+#include "WindowFixture.h"
+
+#include <QFontInfo>
+#include <QScrollBar>
+#include <QSignalSpy>
+
+#include <set>
+
+namespace {
+
+const QColor Red(200, 0, 0), Blue(0, 0, 200);
+
+std::string Visible(const TForm1 &form) {
+    std::string s;
+    for (int i = 0; i < trainer::ControlCount; ++i)
+        s += form.findChild<QWidget *>(trainer::ControlName({i}))->isVisibleTo(form.ClientArea())
+                 ? '#'
+                 : '.';
+    return s;
+}
+
+} // namespace
+
+// Every component stands where the design puts it, with its caption and font, is of its
+// kind, is visible at start unless it is a card or a code line, and lies above every
+// component created before it.
+TEST_F(Window, EveryComponentIsAsDesigned) {
+    const QList<QObject *> stackingOrder = form->ClientArea()->children();
+    int rank = 0;
+    for (const TForm1::ComponentRow &row : TForm1::Design) {
+        const TComponentDesign &d = row.design;
+        SCOPED_TRACE(d.name);
+        if (std::holds_alternative<TTimer * TForm1::*>(row.field)) {
+            auto *timer = Component<TTimer>(d.name);
+            ASSERT_NE(timer, nullptr);
+            EXPECT_EQ(timer->Interval(), 1000);
+            EXPECT_TRUE(timer->Enabled());
+            EXPECT_EQ(form.get()->*std::get<TTimer * TForm1::*>(row.field), timer);
+            continue;
+        }
+        QWidget *w = Component(d.name);
+        ASSERT_NE(w, nullptr);
+        std::visit([&](auto field) { EXPECT_EQ(static_cast<QObject *>(form.get()->*field), w); },
+                   row.field);
+        EXPECT_EQ(w->parentWidget(), form->ClientArea());
+        EXPECT_EQ(w->pos(), QPoint(d.left, d.top));
+        EXPECT_EQ(stackingOrder.indexOf(w), rank++) << "stacking";
+        EXPECT_EQ(QFontInfo(w->font()).pixelSize(), 11);
+
+        const bool hiddenAtStart = std::holds_alternative<TImage * TForm1::*>(row.field) ||
+                                   w == form->StaticText1 || w == form->StaticText2;
+        EXPECT_EQ(w->isVisibleTo(form->ClientArea()), !hiddenAtStart);
+
+        if (auto *label = qobject_cast<TStaticText *>(w)) {
+            EXPECT_EQ(label->text(), QString::fromUtf8(d.caption));
+            EXPECT_EQ(label->focusPolicy(), Qt::NoFocus);
+            EXPECT_TRUE(label->autoFillBackground()) << "opaque";
+            // Sized to its text; at this font about the design's size.
+            EXPECT_EQ(label->width(), label->fontMetrics().horizontalAdvance(label->text()) + 4);
+            EXPECT_NEAR(label->width(), d.width, d.width / 8);
+            EXPECT_NEAR(label->height(), d.height, 2);
+            const QColor ink = label->palette().color(QPalette::WindowText);
+            EXPECT_EQ(ink, d.fontColor.isValid() ? d.fontColor
+                                                 : form->palette().color(QPalette::WindowText));
+        } else {
+            EXPECT_EQ(w->size(), QSize(d.width, d.height));
+        }
+        if (auto *button = qobject_cast<TButton *>(w)) {
+            EXPECT_EQ(button->text(), QString::fromUtf8(d.caption));
+        }
+    }
+    EXPECT_EQ(form->StaticText3->palette().color(QPalette::WindowText), QColor(0, 0, 0x80));
+    EXPECT_EQ(form->StaticText1->text(), "PI COE TRE CAR");
+    EXPECT_EQ(form->StaticText2->text(), "10 8 ROI N9 VAL pAS 7 DAME");
+    EXPECT_EQ(form->StaticText4->text(), "12 07 2002");
+}
+
+TEST_F(Window, WindowIsAsDesigned) {
+    EXPECT_EQ(form->windowTitle(), "Morvelin 32 cartes");
+    EXPECT_EQ(form->size(), QSize(334, 396));
+    EXPECT_EQ(form->pos(), QPoint(204, 128));
+    EXPECT_EQ(form->objectName(), QString());
+    EXPECT_TRUE(form->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_TRUE(form->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(form->windowState(), Qt::WindowNoState);
+    const QPalette p = form->ClientArea()->palette();
+    EXPECT_EQ(p.color(QPalette::Window), p.color(QPalette::Button));
+    ShowWindow();
+    EXPECT_FALSE(form->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(form->verticalScrollBar()->isVisible());
+    EXPECT_EQ(form->viewport()->size(), QSize(334, 396));
+}
+
+// FormCreate has run before the window is first shown: no card, no code line.
+TEST_F(Window, FirstFrameShowsNoCardAndNoCodeLine) {
+    for (int k = 1; k <= 32; ++k)
+        Picture(k)->SetPicture(std::make_unique<StandInPicture>(QSize(200, 280), Red));
+    EXPECT_EQ(Visible(*form), std::string(34, '.'));
+    ShowWindow();
+    const QImage screen = Screen();
+    EXPECT_EQ(screen.pixelColor(100, 150), form->ClientArea()->palette().color(QPalette::Window));
+    EXPECT_EQ(ProgramState.StackPosition, 0);
+}
+
+// Mouse clicks on the three buttons reach their handlers.
+TEST_F(Window, ClicksDriveTheTrainer) {
+    ShowWindow();
+    QTest::mouseClick(form->Button1, Qt::LeftButton);
+    QTest::mouseClick(form->Button1, Qt::LeftButton);
+    EXPECT_EQ(ProgramState.StackPosition, 2);
+    EXPECT_EQ(Visible(*form), ".#" + std::string(30, '.') + "..");
+    QTest::mouseClick(form->Button2, Qt::LeftButton);
+    EXPECT_EQ(Visible(*form), ".#" + std::string(30, '.') + "##");
+    for (int i = 0; i < 5; ++i)
+        form->Timer1Timer();
+    QTest::mouseClick(form->Button3, Qt::LeftButton);
+    EXPECT_EQ(ProgramState.LastAction, 1);
+    EXPECT_EQ(Visible(*form), "....#" + std::string(27, '.') + "..");
+}
+
+// The one test on real time: the timer's ticks reach Timer1Timer.
+TEST_F(Window, TimerTicksEverySecond) {
+    EXPECT_EQ(ProgramState.TickPosition, 0);
+    QTRY_COMPARE_WITH_TIMEOUT(ProgramState.TickPosition, 1.0, 1500);
+    EXPECT_EQ(Visible(*form), std::string(34, '.'));
+}
+
+TEST_F(Window, FocusStartsOnSuivantAndTabCyclesTheButtons) {
+    ShowWindow();
+    EXPECT_EQ(QApplication::focusWidget(), form->Button1);
+    for (TButton *next : {form->Button2, form->Button3, form->Button1, form->Button2}) {
+        QTest::keyClick(form->windowHandle(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), next);
+    }
+    QTest::keyClick(form->windowHandle(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), form->Button1);
+}
+
+// Enter presses the focused button only with no Shift, Ctrl or Alt; Space as usual.
+TEST_F(Window, EnterAndSpacePressTheFocusedButton) {
+    struct Case {
+        const char *name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool presses;
+    };
+    const Case cases[] = {
+        {"Return", Qt::Key_Return, Qt::NoModifier, true},
+        {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, true},
+        {"Space", Qt::Key_Space, Qt::NoModifier, true},
+        {"Shift+Return", Qt::Key_Return, Qt::ShiftModifier, false},
+        {"Ctrl+Return", Qt::Key_Return, Qt::ControlModifier, false},
+        {"Alt+Return", Qt::Key_Return, Qt::AltModifier, false},
+        {"Ctrl+keypad Enter", Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier, false},
+    };
+    ShowWindow();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const double before = ProgramState.StackPosition;
+        QTest::keyClick(form->windowHandle(), c.key, c.modifiers);
+        EXPECT_EQ(ProgramState.StackPosition, before + (c.presses ? 1 : 0));
+    }
+    // With the focus on "Code", Enter toggles the code lines.
+    QTest::keyClick(form->windowHandle(), Qt::Key_Tab);
+    QTest::keyClick(form->windowHandle(), Qt::Key_Return);
+    EXPECT_EQ(ProgramState.CodePresses, 1);
+    EXPECT_TRUE(form->StaticText1->isVisible());
+}
+
+// A picture is drawn from its area's top-left and clipped to the area; the buttons and
+// the credit label stay above it, opaque.
+TEST_F(Window, PicturePaintsOnlyInsideItsAreaAndUnderTheButtonsAndLabels) {
+    // Larger than Image3's 241 x 321 area at (16, 48).
+    form->Image3->SetPicture(std::make_unique<StandInPicture>(QSize(300, 400), Red));
+    form->Image3->show();
+    ShowWindow();
+    const QImage screen = Screen();
+    const QColor background = form->ClientArea()->palette().color(QPalette::Window);
+    struct Probe {
+        const char *where;
+        QPoint at;
+        bool red;
+    };
+    const Probe probes[] = {
+        {"area's top-left", {16, 48}, true},
+        {"area's bottom-right", {16 + 240, 48 + 320}, true},
+        {"inside, left of the buttons", {230, 300}, true},
+        {"left of the area", {15, 100}, false},
+        {"above the area", {100, 47}, false},
+        {"right of the area", {16 + 241, 250}, false},
+        {"below the area", {200, 48 + 321}, false},
+        {"under suivant", {250, 60}, false},
+        {"under Code", {250, 120}, false},
+        {"under Alea", {250, 150}, false},
+        {"under the credit label", {20, 365}, false},
+    };
+    for (const Probe &p : probes) {
+        SCOPED_TRACE(p.where);
+        EXPECT_EQ(screen.pixelColor(p.at) == Red, p.red);
+    }
+    EXPECT_EQ(screen.pixelColor(16 + 241, 250), background);
+    EXPECT_EQ(screen.pixelColor(200, 48 + 321), background);
+    EXPECT_EQ(screen.pixelColor(16 + 240, 48 + 300), Red); // the area's last column
+}
+
+// Among pictures the higher position lies on top; a hidden one, or one with no picture,
+// shows what lies beneath.
+TEST_F(Window, HigherPictureLiesOnTopAndHiddenOnesShowWhatIsBeneath) {
+    form->Image3->SetPicture(std::make_unique<StandInPicture>(QSize(200, 280), Red));
+    form->Image10->SetPicture(std::make_unique<StandInPicture>(QSize(100, 100), Blue));
+    ShowWindow();
+    const QColor background = form->ClientArea()->palette().color(QPalette::Window);
+    auto at = [this](int x, int y) { return Screen().pixelColor(x, y); };
+
+    form->Image10->show();
+    form->Image3->show();  // shown later, still beneath
+    form->Image20->show(); // visible with no picture: paints nothing
+    EXPECT_EQ(at(50, 80), Blue);
+    EXPECT_EQ(at(150, 200), Red) << "the lower picture shows beside the smaller upper one";
+    form->Image10->hide();
+    EXPECT_EQ(at(50, 80), Red);
+    form->Image3->hide();
+    EXPECT_EQ(at(50, 80), background);
+}
+
+// Shrinking the window below the visible components brings scroll bars that reach them
+// all; growing it removes them and only shows more background. Nothing moves.
+TEST_F(Window, ScrollBarsAppearWhenTheWindowIsTooSmall) {
+    ShowWindow();
+    form->resize(200, 150);
+    QApplication::processEvents();
+    ASSERT_TRUE(form->horizontalScrollBar()->isVisible());
+    ASSERT_TRUE(form->verticalScrollBar()->isVisible());
+    form->horizontalScrollBar()->setValue(form->horizontalScrollBar()->maximum());
+    form->verticalScrollBar()->setValue(form->verticalScrollBar()->maximum());
+    const QRect shown(form->ClientArea()->mapFrom(form->viewport(), QPoint(0, 0)),
+                      form->viewport()->size());
+    EXPECT_TRUE(shown.contains(form->StaticText4->geometry())) << "the last corner is reachable";
+
+    for (QSize size : {QSize(334, 396), QSize(600, 500)}) {
+        form->resize(size);
+        QApplication::processEvents();
+        EXPECT_FALSE(form->horizontalScrollBar()->isVisible());
+        EXPECT_FALSE(form->verticalScrollBar()->isVisible());
+        EXPECT_EQ(form->ClientArea()->size(), size);
+        EXPECT_EQ(form->ClientArea()->pos(), QPoint(0, 0));
+    }
+    for (const auto &row : TForm1::Design) {
+        if (auto *w = form->findChild<QWidget *>(row.design.name)) {
+            EXPECT_EQ(w->pos(), QPoint(row.design.left, row.design.top)) << row.design.name;
+        }
+    }
+}
+
+TEST(ApplicationTitle, IsTheExecutableNameWithLaterLettersInLowerCase) {
+    EXPECT_EQ(Application->Title(), "window_test");
+    const std::pair<const char *, const char *> cases[] = {
+        {"/usr/bin/morvelin", "morvelin"},      {"MORVELIN.EXE", "Morvelin"},
+        {"/opt/Jeux/Project1.exe", "Project1"}, {"./mOrVeLiN", "morvelin"},
+        {"/a.b/Trainer.tar.gz", "Trainer.tar"},
+    };
+    for (auto [path, title] : cases)
+        EXPECT_EQ(TApplication::TitleFor(path), title) << path;
+}

@@ -1,0 +1,183 @@
+#include "Forms.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFileInfo>
+#include <QIcon>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QResizeEvent>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+TApplication *Application = nullptr;
+
+namespace {
+
+// Qt keeps a reference to argc and the argv array for the application's lifetime.
+int qtArgc = 1;
+char *qtArgv[2] = {nullptr, nullptr};
+QString programName; // for the start-up message handler
+QtMessageHandler previousHandler = nullptr;
+
+QString ExecutablePath(const char *argv0) {
+    std::error_code error;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error)
+        exe = argv0 ? argv0 : "";
+    return QString::fromStdString(exe.string());
+}
+
+// While Qt connects to the window system its warnings are held back, and a failure
+// becomes one plain line instead of Qt's abort.
+void StartUpMessageHandler(QtMsgType type, const QMessageLogContext &, const QString &message) {
+    if (type != QtFatalMsg)
+        return;
+    const char *display = std::getenv("DISPLAY");
+    QString reason;
+    if (message.contains(QLatin1String("platform plugin")) || message.contains("display"))
+        reason = display && *display
+                     ? QStringLiteral("the display \"%1\" cannot be reached").arg(display)
+                     : QStringLiteral("no display is set (DISPLAY is empty)");
+    else
+        reason = message.section('\n', 0, 0);
+    std::fprintf(stderr, "%s: cannot open a window: %s\n", qPrintable(programName),
+                 qPrintable(reason));
+    std::_Exit(1);
+}
+
+} // namespace
+
+QString TApplication::TitleFor(const QString &executablePath) {
+    const QString name = QFileInfo(executablePath).completeBaseName();
+    return name.left(1) + name.mid(1).toLower();
+}
+
+TApplication::TApplication(int, char **argv)
+    : title_(TitleFor(ExecutablePath(argv ? argv[0] : nullptr))) {
+    qtArgv[0] = argv && argv[0] ? argv[0] : const_cast<char *>("morvelin");
+    Application = this;
+}
+
+TApplication::~TApplication() {
+    mainForm_.reset();
+    app_.reset();
+    if (Application == this)
+        Application = nullptr;
+}
+
+void TApplication::Initialize() {
+    if (app_)
+        return;
+    programName = title_;
+    previousHandler = qInstallMessageHandler(StartUpMessageHandler);
+    app_ = std::make_unique<QApplication>(qtArgc, qtArgv);
+    qInstallMessageHandler(previousHandler);
+    QCoreApplication::setApplicationName(title_);
+    QGuiApplication::setDesktopFileName(title_);
+}
+
+void TApplication::SetIcon(const char *const *xpm) {
+    QApplication::setWindowIcon(QIcon(QPixmap(xpm)));
+}
+
+int TApplication::Run() {
+    if (mainForm_)
+        mainForm_->show();
+    return app_->exec();
+}
+
+void TApplication::ShowException(const QString &message) {
+    const QString text = message.endsWith('.') ? message : message + '.';
+    if (OnException) {
+        OnException(text);
+        return;
+    }
+    QMessageBox box(QMessageBox::Critical, title_, text, QMessageBox::Ok, mainForm_.get());
+    box.exec();
+}
+
+TForm::TForm(const TFormDesign &design) : client_(new QWidget) {
+    setWindowTitle(QString::fromUtf8(design.caption));
+    setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::NoFocus);
+    setWidgetResizable(false);
+
+    QFont font;
+    font.setFamilies({QString::fromLatin1(design.fontName), "Microsoft Sans Serif",
+                      "Liberation Sans", "Arimo", "DejaVu Sans"});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(design.fontHeight);
+    setFont(font);
+
+    QPalette background = client_->palette();
+    background.setColor(QPalette::Window, background.color(QPalette::Button));
+    client_->setPalette(background);
+    client_->setAutoFillBackground(true);
+    client_->setObjectName("ClientArea");
+    setWidget(client_);
+    viewport()->installEventFilter(this);
+
+    move(design.left, design.top);
+    resize(design.clientWidth, design.clientHeight);
+}
+
+void TForm::Place(QWidget *component, const TComponentDesign &design) {
+    component->setObjectName(QString::fromLatin1(design.name));
+    component->move(design.left, design.top);
+    component->installEventFilter(this);
+    if (design.tabOrder >= 0 && component->focusPolicy() != Qt::NoFocus)
+        tabOrder_.emplace_back(design.tabOrder, component);
+}
+
+void TForm::DoCreate() {
+    if (OnCreate)
+        OnCreate();
+    std::sort(tabOrder_.begin(), tabOrder_.end(),
+              [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (std::size_t i = 1; i < tabOrder_.size(); ++i)
+        setTabOrder(tabOrder_[i - 1].second, tabOrder_[i].second);
+    if (!tabOrder_.empty())
+        tabOrder_.front().second->setFocus();
+    UpdateScrollRange();
+}
+
+bool TForm::eventFilter(QObject *watched, QEvent *event) {
+    switch (event->type()) {
+    case QEvent::ShowToParent:
+    case QEvent::HideToParent:
+    case QEvent::Move:
+        if (watched != viewport())
+            UpdateScrollRange();
+        break;
+    case QEvent::Resize:
+        UpdateScrollRange();
+        break;
+    default:
+        break;
+    }
+    return QScrollArea::eventFilter(watched, event);
+}
+
+void TForm::resizeEvent(QResizeEvent *event) {
+    QScrollArea::resizeEvent(event);
+    UpdateScrollRange();
+}
+
+// The client area is as large as the viewport, or as the visible components reach if
+// that is more; the scroll bars then cover the difference.
+void TForm::UpdateScrollRange() {
+    QRect extent;
+    for (QObject *child : client_->children())
+        if (auto *w = qobject_cast<QWidget *>(child); w && !w->isHidden())
+            extent |= w->geometry();
+    const QSize size =
+        QSize(extent.right() + 1, extent.bottom() + 1).expandedTo(viewport()->size());
+    if (client_->size() != size)
+        client_->resize(size);
+}

@@ -1,0 +1,41 @@
+#include "StdCtrls.h"
+
+#include <QFontMetrics>
+#include <QKeyEvent>
+
+TButton::TButton(const TComponentDesign &design, QWidget *parent)
+    : QPushButton(QString::fromUtf8(design.caption), parent) {
+    setAutoDefault(false);
+    setFocusPolicy(Qt::StrongFocus);
+    resize(design.width, design.height);
+    connect(this, &QPushButton::clicked, this, [this] {
+        if (OnClick)
+            OnClick();
+    });
+}
+
+void TButton::keyPressEvent(QKeyEvent *event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if ((event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier)
+            click();
+        event->accept();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
+}
+
+TStaticText::TStaticText(const TComponentDesign &design, QWidget *parent)
+    : QLabel(QString::fromUtf8(design.caption), parent) {
+    setFocusPolicy(Qt::NoFocus);
+    setTextFormat(Qt::PlainText);
+    setAutoFillBackground(true); // a card beneath must not show through the text
+    if (design.fontColor.isValid()) {
+        QPalette p = palette();
+        p.setColor(QPalette::WindowText, design.fontColor);
+        setPalette(p);
+    }
+    // Sized to the text with a two-pixel margin around it, as the design's labels are.
+    setContentsMargins(2, 2, 2, 2);
+    const QFontMetrics metrics = fontMetrics();
+    resize(metrics.horizontalAdvance(text()) + 4, metrics.height() + 4);
+}

@@ -1,0 +1,29 @@
+// Push buttons and static text.
+#pragma once
+
+#include "Design.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+#include <functional>
+
+// A push button. Enter presses it like Space, but only with no Shift, Ctrl or Alt held.
+class TButton : public QPushButton {
+    Q_OBJECT
+
+public:
+    TButton(const TComponentDesign &design, QWidget *parent);
+    std::function<void()> OnClick;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+};
+
+// A borderless, opaque label that sizes itself to its text and never takes the focus.
+class TStaticText : public QLabel {
+    Q_OBJECT
+
+public:
+    TStaticText(const TComponentDesign &design, QWidget *parent);
+};
