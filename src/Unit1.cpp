@@ -1,5 +1,7 @@
 #include "Unit1.h"
 
+#include "CardPictures.h"
+#include "Jpeg.h"
 #include "Stack.h"
 
 trainer::State ProgramState;
@@ -68,6 +70,15 @@ TForm1::TForm1() : TForm(WindowDesign) {
     for (int i = 0; i < trainer::ControlCount; ++i)
         board_[static_cast<std::size_t>(i)] =
             ClientArea()->findChild<QWidget *>(trainer::ControlName({i}));
+
+    // Picture k shows the card at stack position k; it is decoded when first painted.
+    for (int k = 1; k <= 32; ++k) {
+        const std::span<const unsigned char> jpeg =
+            cards::Pictures[static_cast<std::size_t>(k - 1)];
+        static_cast<TImage *>(board_[static_cast<std::size_t>(k - 1)])
+            ->SetPicture(std::make_unique<TJPEGImage>(QByteArray::fromRawData(
+                reinterpret_cast<const char *>(jpeg.data()), static_cast<qsizetype>(jpeg.size()))));
+    }
 
     OnCreate = [this] { FormCreate(); };
     Button1->OnClick = [this] { Button1Click(); };
