@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
+
+inline void PrintTo(const QColor &c, std::ostream *os) { *os << c.name().toStdString(); }
 
 struct Window : ::testing::Test {
     std::unique_ptr<TForm1> form;

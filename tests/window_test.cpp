@@ -214,6 +214,7 @@ TEST_F(Window, HigherPictureLiesOnTopAndHiddenOnesShowWhatIsBeneath) {
 
     form->Image10->show();
     form->Image3->show();  // shown later, still beneath
+    form->Image20->SetPicture(nullptr);
     form->Image20->show(); // visible with no picture: paints nothing
     EXPECT_EQ(at(50, 80), Blue);
     EXPECT_EQ(at(150, 200), Red) << "the lower picture shows beside the smaller upper one";

@@ -5,9 +5,11 @@
 
 #include <algorithm>
 
-namespace cardgen {
+namespace cardgen
+{
 
-namespace {
+namespace
+{
 
 constexpr int kColumns = 8;
 constexpr int kGap = 14;

@@ -9,9 +9,11 @@
 
 #include <algorithm>
 
-namespace cardgen {
+namespace cardgen
+{
 
-namespace {
+namespace
+{
 
 // The half figure is designed in a 100 x 90 box: x = 50 is the middle, y = 0
 // the top of the frame and y = 90 the dividing line.
@@ -68,6 +70,14 @@ QPainterPath rect(qreal x, qreal y, qreal w, qreal h)
     return path;
 }
 
+QPainterPath line(QPointF from, QPointF to)
+{
+    QPainterPath path;
+    path.moveTo(from);
+    path.lineTo(to);
+    return path;
+}
+
 QPainterPath polygon(std::initializer_list<QPointF> points)
 {
     QPainterPath path;
@@ -84,8 +94,8 @@ QPainterPath band(const QPainterPath& centreLine, qreal width)
     return stroker.createStroke(centreLine).simplified();
 }
 
-// Everything that is not the face: the garment fills the lower part of the
-// half, down to the dividing line.
+// Body outline from the neck down; it runs past the dividing line so the two
+// halves meet without a gap.
 QPainterPath shoulders(Rank rank)
 {
     // The dame's shoulders are narrower and more sloping.
@@ -170,14 +180,19 @@ void drawDameGarment(QPainter& p, const Palette& c)
     bodice.closeSubpath();
     shape(p, bodice.intersected(body), c.suit, c);
     // Gold lacing down the front.
-    for (qreal y = 64; y < 92; y += 7)
-        stroke(p, polygon({{44, y}, {50, y + 3.5}, {56, y}}), c.gold, 1.2);
+    for (qreal side : {-1.0, 1.0}) {
+        QPainterPath lace;
+        lace.moveTo(50 - side * 5, 61);
+        for (int i = 1; i <= 8; ++i)
+            lace.lineTo(50 + (i % 2 == 1 ? side : -side) * 5, 61 + i * 4);
+        stroke(p, lace, c.gold, 1.0);
+    }
     for (qreal x : {28.5, 71.5})
-        stroke(p, rect(x, 60, 0.01, 32), c.gold, 1.4);
+        stroke(p, line({x, 60}, {x, 92}), c.gold, 1.4);
 
     // Square neckline with a white chemise and a string of pearls.
     shape(p, rect(38, 50, 24, 9), c.white, c);
-    stroke(p, rect(38, 58.5, 24, 0.1), c.gold, 1.6);
+    stroke(p, line({38, 58.5}, {62, 58.5}), c.gold, 1.6);
     for (int i = 0; i < 9; ++i) {
         const qreal x = 42 + i * 2;
         const qreal y = 52.5 + 2.2 * (1 - ((x - 50) / 8) * ((x - 50) / 8));
@@ -328,8 +343,8 @@ void drawKingCrown(QPainter& p, const Palette& c)
     crown.lineTo(63, 24);
     crown.closeSubpath();
     shape(p, crown, c.gold, c);
-    for (QPointF tip : {QPointF(37, 9), QPointF(43.5, 6), QPointF(50, 3), QPointF(56.5, 6),
-                        QPointF(63, 9)})
+    for (QPointF tip :
+         {QPointF(37, 9), QPointF(43.5, 6), QPointF(50, 3), QPointF(56.5, 6), QPointF(63, 9)})
         shape(p, ellipse(tip, 1.5, 1.5), c.gold, c, 0.5);
     shape(p, rect(36.5, 19, 27, 5), c.goldDark, c);
     shape(p, ellipse({50, 21.5}, 1.8, 1.6), c.suit, c, 0.4);
@@ -344,7 +359,8 @@ void drawQueenTiara(QPainter& p, const Palette& c)
     arc.cubicTo(43, 21.5, 46.5, 20.8, 50, 20.8);
     arc.cubicTo(53.5, 20.8, 57, 21.5, 59.5, 25.5);
     for (qreal side : {-1.0, 1.0})
-        shape(p, polygon({{50 + side * 4.2, 22.6}, {50 + side * 6.3, 15.5}, {50 + side * 8.2, 23.8}}),
+        shape(p,
+              polygon({{50 + side * 4.2, 22.6}, {50 + side * 6.3, 15.5}, {50 + side * 8.2, 23.8}}),
               c.gold, c, 0.5);
     shape(p, polygon({{46.8, 21.6}, {50, 10.5}, {53.2, 21.6}}), c.gold, c, 0.5);
     shape(p, band(arc, 2.8), c.gold, c, 0.5);
@@ -414,7 +430,7 @@ void drawSceptre(QPainter& p, const Palette& c)
     shape(p, rect(78.5, 2.5, 1.2, 8), c.gold, c, 0.4);
     shape(p, rect(76.3, 4.8, 5.6, 1.2), c.gold, c, 0.4);
     shape(p, ellipse({79.1, 13.5}, 3.6, 3.6), c.gold, c);
-    stroke(p, rect(75.5, 13.5, 7.2, 0.05), c.goldDark, 0.6);
+    stroke(p, line({75.5, 13.5}, {82.7, 13.5}), c.goldDark, 0.6);
     drawHand(p, {79.1, 66}, c);
 }
 
@@ -499,7 +515,8 @@ void drawCourt(QPainter& painter, const QRectF& frame, Rank rank, Suit suit)
     const QRectF inner = frame.adjusted(2.5, 2.5, -2.5, -2.5);
     const QRectF upper(inner.left(), inner.top(), inner.width(), inner.height() / 2);
     const qreal scale = std::min(upper.width() / kBoxWidth, upper.height() / kBoxHeight);
-    const QPointF origin(upper.center().x() - scale * kBoxWidth / 2, upper.bottom() - scale * kBoxHeight);
+    const QPointF origin(upper.center().x() - scale * kBoxWidth / 2,
+                         upper.bottom() - scale * kBoxHeight);
 
     for (int half = 0; half < 2; ++half) {
         painter.save();

@@ -6,7 +6,8 @@
 
 class QPainter;
 
-namespace cardgen {
+namespace cardgen
+{
 
 // A framed, two-headed figure for the valet, dame or roi: the upper half is
 // drawn once and repeated turned 180 degrees below the dividing line.

@@ -5,7 +5,8 @@
 
 #include <array>
 
-namespace cardgen {
+namespace cardgen
+{
 
 enum class Suit { Pique, Coeur, Trefle, Carreau };
 enum class Rank { Sept, Huit, Neuf, Dix, Valet, Dame, Roi, As };

@@ -12,27 +12,26 @@
 #include <cmath>
 #include <numbers>
 
-namespace cardgen {
+namespace cardgen
+{
 
-namespace {
+namespace
+{
 
 // Faces are painted larger and scaled down, which keeps thin strokes soft
 // the way a photograph of print looks.
 constexpr int kSupersample = 3;
 
-
 // Side columns of three (7 and 8) or four (9 and 10), centre pips between.
 constexpr QPointF kSeven[] = {{0, 0}, {1, 0}, {0, 0.5}, {1, 0.5}, {0, 1}, {1, 1}, {0.5, 0.25}};
-constexpr QPointF kEight[] = {{0, 0},      {1, 0}, {0, 0.5},    {1, 0.5},
-                              {0, 1},      {1, 1}, {0.5, 0.25}, {0.5, 0.75}};
-constexpr QPointF kNine[] = {{0, 0},         {1, 0}, {0, 1.0 / 3}, {1, 1.0 / 3}, {0, 2.0 / 3},
-                             {1, 2.0 / 3},   {0, 1}, {1, 1},       {0.5, 0.5}};
-constexpr QPointF kTen[] = {{0, 0},       {1, 0},       {0, 1.0 / 3}, {1, 1.0 / 3},
-                            {0, 2.0 / 3}, {1, 2.0 / 3}, {0, 1},       {1, 1},
-                            {0.5, 1.0 / 6}, {0.5, 5.0 / 6}};
+constexpr QPointF kEight[] = {{0, 0}, {1, 0}, {0, 0.5},    {1, 0.5},
+                              {0, 1}, {1, 1}, {0.5, 0.25}, {0.5, 0.75}};
+constexpr QPointF kNine[] = {{0, 0},       {1, 0}, {0, 1.0 / 3}, {1, 1.0 / 3}, {0, 2.0 / 3},
+                             {1, 2.0 / 3}, {0, 1}, {1, 1},       {0.5, 0.5}};
+constexpr QPointF kTen[] = {{0, 0},       {1, 0}, {0, 1.0 / 3}, {1, 1.0 / 3},   {0, 2.0 / 3},
+                            {1, 2.0 / 3}, {0, 1}, {1, 1},       {0.5, 1.0 / 6}, {0.5, 5.0 / 6}};
 
-template <std::size_t N>
-std::vector<PipSpot> spots(const QPointF (&table)[N])
+template <std::size_t N> std::vector<PipSpot> spots(const QPointF (&table)[N])
 {
     std::vector<PipSpot> out;
     for (const QPointF& at : table)
@@ -60,7 +59,8 @@ void drawCornerIndex(QPainter& painter, const Card& card)
     painter.fillPath(t.map(indexGlyph(card.rank)), inkColour(card.suit));
 
     const qreal pipHeight = 0.052 * card.height;
-    const QPointF pipCentre(anchor.x(), anchor.y() + glyphHeight + 0.018 * card.height + pipHeight / 2);
+    const QPointF pipCentre(anchor.x(),
+                            anchor.y() + glyphHeight + 0.018 * card.height + pipHeight / 2);
     drawPip(painter, card.suit, pipCentre, pipHeight);
 }
 
@@ -110,7 +110,9 @@ void drawAce(QPainter& painter, const Card& card)
 {
     const QColor ink = inkColour(card.suit);
     const QPointF centre(card.width / 2.0, card.height / 2.0);
-    const qreal pipHeight = std::min(0.34 * card.height, 0.47 * card.width);
+    // The diamond is the narrowest suit; a taller one balances the ring.
+    const qreal stretch = card.suit == Suit::Carreau ? 1.14 : 1.0;
+    const qreal pipHeight = stretch * std::min(0.34 * card.height, 0.47 * card.width);
     const qreal ring = 0.335 * card.width;
 
     painter.setBrush(Qt::NoBrush);
@@ -189,7 +191,8 @@ QImage renderFace(const Card& card, unsigned seed)
         painter.scale(kSupersample, kSupersample);
         paintFace(painter, card);
     }
-    QImage face = big.scaled(card.width, card.height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QImage face =
+        big.scaled(card.width, card.height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     applyFinish(face, seed);
     return face;
 }

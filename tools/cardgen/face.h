@@ -7,7 +7,8 @@
 
 #include <vector>
 
-namespace cardgen {
+namespace cardgen
+{
 
 // Paper tone the faces are printed on, before the photographic finish.
 QColor paperColour();

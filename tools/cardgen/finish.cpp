@@ -6,11 +6,13 @@
 #include <cmath>
 #include <cstdint>
 
-namespace cardgen {
+namespace cardgen
+{
 
-namespace {
+namespace
+{
 
-constexpr double kGrain = 3.2;       // fine grain, in 8-bit levels
+constexpr double kGrain = 4.4;       // fine grain, in 8-bit levels
 constexpr double kMottle = 0.012;    // large, soft unevenness of the paper
 constexpr double kMottleCell = 14.0; // pixels
 constexpr double kCornerRadius = 0.052;

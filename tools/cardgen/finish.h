@@ -2,7 +2,8 @@
 
 class QImage;
 
-namespace cardgen {
+namespace cardgen
+{
 
 // Turns a flat face into something like a photograph of a card on a table:
 // lamp light and vignette, paper grain, a slightly darker edge and the table

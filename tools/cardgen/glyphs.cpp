@@ -3,9 +3,11 @@
 #include <QPainterPathStroker>
 #include <QTransform>
 
-namespace cardgen {
+namespace cardgen
+{
 
-namespace {
+namespace
+{
 
 constexpr qreal kStroke = 0.17;
 constexpr qreal kHalf = kStroke / 2;

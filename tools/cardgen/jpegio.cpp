@@ -3,13 +3,18 @@
 #include <cstdio>
 #include <jpeglib.h>
 
-namespace cardgen {
+namespace cardgen
+{
 
-namespace {
+namespace
+{
 
 struct File {
     std::FILE* handle;
-    File(const QString& path, const char* mode) : handle(std::fopen(path.toLocal8Bit().constData(), mode)) {}
+    File(const QString& path, const char* mode)
+        : handle(std::fopen(path.toLocal8Bit().constData(), mode))
+    {
+    }
     ~File()
     {
         if (handle)
@@ -47,7 +52,8 @@ bool encodeJpeg(const QImage& image, const QString& path, int quality)
     jpeg_start_compress(&cinfo, TRUE);
     while (cinfo.next_scanline < cinfo.image_height) {
         // libjpeg takes a non-const row pointer but only reads it.
-        JSAMPROW row = const_cast<JSAMPROW>(rgb.constScanLine(static_cast<int>(cinfo.next_scanline)));
+        JSAMPROW row =
+            const_cast<JSAMPROW>(rgb.constScanLine(static_cast<int>(cinfo.next_scanline)));
         jpeg_write_scanlines(&cinfo, &row, 1);
     }
     jpeg_finish_compress(&cinfo);

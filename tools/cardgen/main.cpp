@@ -9,15 +9,17 @@
 #include "jpegio.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 
 #include <cstdio>
 
-namespace {
+namespace
+{
 
 // One quality for the whole set, chosen with the finish's grain so the files
 // stay small but the faces still read crisply.
-constexpr int kQuality = 90;
+constexpr int kQuality = 92;
 
 } // namespace
 
@@ -55,7 +57,8 @@ int main(int argc, char* argv[])
 
     if (args.size() == 3) {
         const QString sheetPath = args.at(2);
-        if (!cardgen::contactSheet(written, labels).save(sheetPath, "PNG")) {
+        QDir().mkpath(QFileInfo(sheetPath).path());
+        if (!cardgen::contactSheet(written, labels).save(sheetPath, "PNG", 0)) {
             std::fprintf(stderr, "cardgen: cannot write %s\n", qPrintable(sheetPath));
             return 1;
         }

@@ -3,9 +3,11 @@
 #include <QPainter>
 #include <QTransform>
 
-namespace cardgen {
+namespace cardgen
+{
 
-namespace {
+namespace
+{
 
 QPainterPath heart()
 {
