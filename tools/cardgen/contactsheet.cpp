@@ -5,11 +5,9 @@
 
 #include <algorithm>
 
-namespace cardgen
-{
+namespace cardgen {
 
-namespace
-{
+namespace {
 
 constexpr int kColumns = 8;
 constexpr int kGap = 14;
@@ -17,11 +15,10 @@ constexpr int kLabelHeight = 24;
 
 } // namespace
 
-QImage contactSheet(const std::vector<QImage>& cards, const QStringList& labels)
-{
+QImage contactSheet(const std::vector<QImage> &cards, const QStringList &labels) {
     int cellWidth = 0;
     int cellHeight = 0;
-    for (const QImage& card : cards) {
+    for (const QImage &card : cards) {
         cellWidth = std::max(cellWidth, card.width());
         cellHeight = std::max(cellHeight, card.height());
     }
@@ -42,7 +39,7 @@ QImage contactSheet(const std::vector<QImage>& cards, const QStringList& labels)
         const int top = kGap + (i / kColumns) * pitchY;
         // Cards are shown at their real size, aligned on the bottom of the
         // cell so the labels line up.
-        const QImage& card = cards[static_cast<std::size_t>(i)];
+        const QImage &card = cards[static_cast<std::size_t>(i)];
         const int x = left + (cellWidth - card.width()) / 2;
         const int y = top + cellHeight - card.height();
         painter.drawImage(x, y, card);

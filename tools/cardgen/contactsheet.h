@@ -6,10 +6,9 @@
 
 #include <vector>
 
-namespace cardgen
-{
+namespace cardgen {
 
 // All cards in a grid, each with its label underneath.
-QImage contactSheet(const std::vector<QImage>& cards, const QStringList& labels);
+QImage contactSheet(const std::vector<QImage> &cards, const QStringList &labels);
 
 } // namespace cardgen

@@ -9,11 +9,9 @@
 
 #include <algorithm>
 
-namespace cardgen
-{
+namespace cardgen {
 
-namespace
-{
+namespace {
 
 // The half figure is designed in a 100 x 90 box: x = 50 is the middle, y = 0
 // the top of the frame and y = 90 the dividing line.
@@ -32,62 +30,57 @@ struct Palette {
     QColor hair;
 };
 
-QColor hairColour(Rank rank)
-{
+QColor hairColour(Rank rank) {
     switch (rank) {
-    case Rank::Roi: return {150, 138, 124};
-    case Rank::Dame: return {196, 140, 52};
-    default: return {86, 54, 32};
+    case Rank::Roi:
+        return {150, 138, 124};
+    case Rank::Dame:
+        return {196, 140, 52};
+    default:
+        return {86, 54, 32};
     }
 }
 
-void shape(QPainter& p, const QPainterPath& path, const QColor& fill, const Palette& c,
-           qreal line = kLine)
-{
+void shape(QPainter &p, const QPainterPath &path, const QColor &fill, const Palette &c,
+           qreal line = kLine) {
     p.setPen(QPen(c.ink, line, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(fill);
     p.drawPath(path);
 }
 
-void stroke(QPainter& p, const QPainterPath& path, const QColor& colour, qreal width)
-{
+void stroke(QPainter &p, const QPainterPath &path, const QColor &colour, qreal width) {
     p.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
     p.drawPath(path);
 }
 
-QPainterPath ellipse(QPointF centre, qreal rx, qreal ry)
-{
+QPainterPath ellipse(QPointF centre, qreal rx, qreal ry) {
     QPainterPath path;
     path.addEllipse(centre, rx, ry);
     return path;
 }
 
-QPainterPath rect(qreal x, qreal y, qreal w, qreal h)
-{
+QPainterPath rect(qreal x, qreal y, qreal w, qreal h) {
     QPainterPath path;
     path.addRect(x, y, w, h);
     return path;
 }
 
-QPainterPath line(QPointF from, QPointF to)
-{
+QPainterPath line(QPointF from, QPointF to) {
     QPainterPath path;
     path.moveTo(from);
     path.lineTo(to);
     return path;
 }
 
-QPainterPath polygon(std::initializer_list<QPointF> points)
-{
+QPainterPath polygon(std::initializer_list<QPointF> points) {
     QPainterPath path;
     path.addPolygon(QPolygonF(QList<QPointF>(points)));
     path.closeSubpath();
     return path;
 }
 
-QPainterPath band(const QPainterPath& centreLine, qreal width)
-{
+QPainterPath band(const QPainterPath &centreLine, qreal width) {
     QPainterPathStroker stroker;
     stroker.setWidth(width);
     stroker.setCapStyle(Qt::FlatCap);
@@ -96,8 +89,7 @@ QPainterPath band(const QPainterPath& centreLine, qreal width)
 
 // Body outline from the neck down; it runs past the dividing line so the two
 // halves meet without a gap.
-QPainterPath shoulders(Rank rank)
-{
+QPainterPath shoulders(Rank rank) {
     // The dame's shoulders are narrower and more sloping.
     const qreal inset = rank == Rank::Dame ? 4 : 0;
     const qreal drop = rank == Rank::Dame ? 3 : 0;
@@ -115,8 +107,7 @@ QPainterPath shoulders(Rank rank)
 }
 
 // A seam where the sleeve meets the body.
-void drawSleeveSeams(QPainter& p, qreal x, const Palette& c)
-{
+void drawSleeveSeams(QPainter &p, qreal x, const Palette &c) {
     for (qreal side : {-1.0, 1.0}) {
         QPainterPath seam;
         seam.moveTo(50 + side * (x - 1), 56);
@@ -125,9 +116,8 @@ void drawSleeveSeams(QPainter& p, qreal x, const Palette& c)
     }
 }
 
-void fillHalves(QPainter& p, const QPainterPath& path, const QColor& left, const QColor& right,
-                const Palette& c)
-{
+void fillHalves(QPainter &p, const QPainterPath &path, const QColor &left, const QColor &right,
+                const Palette &c) {
     p.save();
     p.setClipRect(QRectF(-20, -20, 70, 130));
     shape(p, path, left, c);
@@ -136,8 +126,7 @@ void fillHalves(QPainter& p, const QPainterPath& path, const QColor& left, const
     p.restore();
 }
 
-void drawRoiGarment(QPainter& p, const Palette& c)
-{
+void drawRoiGarment(QPainter &p, const Palette &c) {
     const QPainterPath body = shoulders(Rank::Roi);
     fillHalves(p, body, c.suit, c.blue, c);
     // Gold fleurons scattered on the blue half.
@@ -167,8 +156,7 @@ void drawRoiGarment(QPainter& p, const Palette& c)
     }
 }
 
-void drawDameGarment(QPainter& p, const Palette& c)
-{
+void drawDameGarment(QPainter &p, const Palette &c) {
     const QPainterPath body = shoulders(Rank::Dame);
     shape(p, body, c.blue, c);
     // Bodice in the suit's colour between the sleeves.
@@ -201,8 +189,7 @@ void drawDameGarment(QPainter& p, const Palette& c)
     shape(p, ellipse({50, 56}, 1.5, 1.8), c.suit, c, 0.4);
 }
 
-void drawValetGarment(QPainter& p, const Palette& c)
-{
+void drawValetGarment(QPainter &p, const Palette &c) {
     const QPainterPath body = shoulders(Rank::Valet);
     shape(p, body, c.blue, c);
     // Striped doublet: suit colour and gold.
@@ -222,17 +209,21 @@ void drawValetGarment(QPainter& p, const Palette& c)
     }
 }
 
-void drawGarment(QPainter& p, Rank rank, const Palette& c)
-{
+void drawGarment(QPainter &p, Rank rank, const Palette &c) {
     switch (rank) {
-    case Rank::Roi: drawRoiGarment(p, c); break;
-    case Rank::Dame: drawDameGarment(p, c); break;
-    default: drawValetGarment(p, c); break;
+    case Rank::Roi:
+        drawRoiGarment(p, c);
+        break;
+    case Rank::Dame:
+        drawDameGarment(p, c);
+        break;
+    default:
+        drawValetGarment(p, c);
+        break;
     }
 }
 
-void drawHairBehind(QPainter& p, Rank rank, const Palette& c)
-{
+void drawHairBehind(QPainter &p, Rank rank, const Palette &c) {
     QPainterPath hair;
     if (rank == Rank::Dame) {
         hair.moveTo(50, 19);
@@ -256,8 +247,7 @@ void drawHairBehind(QPainter& p, Rank rank, const Palette& c)
     shape(p, hair, c.hair, c);
 }
 
-void drawFace(QPainter& p, Rank rank, const Palette& c)
-{
+void drawFace(QPainter &p, Rank rank, const Palette &c) {
     shape(p, rect(45.5, 42, 9, 10), c.flesh, c);
     shape(p, ellipse({50, 34}, 9.5, 11.5), c.flesh, c);
 
@@ -290,8 +280,7 @@ void drawFace(QPainter& p, Rank rank, const Palette& c)
     stroke(p, nose, c.ink, 0.5);
 }
 
-void drawMouth(QPainter& p, Rank rank)
-{
+void drawMouth(QPainter &p, Rank rank) {
     QPainterPath mouth;
     mouth.moveTo(47.8, 41.2);
     mouth.quadTo(50, 42.4, 52.2, 41.2);
@@ -299,8 +288,7 @@ void drawMouth(QPainter& p, Rank rank)
            rank == Rank::Dame ? 1.1 : 0.8);
 }
 
-void drawBeard(QPainter& p, const Palette& c)
-{
+void drawBeard(QPainter &p, const Palette &c) {
     QPainterPath beard;
     beard.moveTo(40.6, 34);
     beard.cubicTo(40.5, 45, 44, 54, 50, 57);
@@ -326,8 +314,7 @@ void drawBeard(QPainter& p, const Palette& c)
     }
 }
 
-void drawKingCrown(QPainter& p, const Palette& c)
-{
+void drawKingCrown(QPainter &p, const Palette &c) {
     shape(p, ellipse({50, 15}, 11, 8), c.suit, c);
     QPainterPath crown;
     crown.moveTo(37, 24);
@@ -352,8 +339,7 @@ void drawKingCrown(QPainter& p, const Palette& c)
         shape(p, ellipse({x, 21.5}, 1.4, 1.3), c.blue, c, 0.4);
 }
 
-void drawQueenTiara(QPainter& p, const Palette& c)
-{
+void drawQueenTiara(QPainter &p, const Palette &c) {
     QPainterPath arc;
     arc.moveTo(40.5, 25.5);
     arc.cubicTo(43, 21.5, 46.5, 20.8, 50, 20.8);
@@ -370,8 +356,7 @@ void drawQueenTiara(QPainter& p, const Palette& c)
     shape(p, ellipse({50, 18.6}, 1.4, 1.8), c.suit, c, 0.4);
 }
 
-void drawValetCap(QPainter& p, const Palette& c)
-{
+void drawValetCap(QPainter &p, const Palette &c) {
     // A plume swept back over the brim, with a few barbs marked in.
     QPainterPath feather;
     feather.moveTo(42, 17);
@@ -403,17 +388,21 @@ void drawValetCap(QPainter& p, const Palette& c)
     shape(p, band(brim, 3), c.gold, c, 0.5);
 }
 
-void drawHeadwear(QPainter& p, Rank rank, const Palette& c)
-{
+void drawHeadwear(QPainter &p, Rank rank, const Palette &c) {
     switch (rank) {
-    case Rank::Roi: drawKingCrown(p, c); break;
-    case Rank::Dame: drawQueenTiara(p, c); break;
-    default: drawValetCap(p, c); break;
+    case Rank::Roi:
+        drawKingCrown(p, c);
+        break;
+    case Rank::Dame:
+        drawQueenTiara(p, c);
+        break;
+    default:
+        drawValetCap(p, c);
+        break;
     }
 }
 
-void drawHand(QPainter& p, QPointF at, const Palette& c)
-{
+void drawHand(QPainter &p, QPointF at, const Palette &c) {
     // Forearm coming up from an elbow at the side of the body.
     QPainterPath arm;
     arm.moveTo(at + QPointF(8, 24));
@@ -424,8 +413,7 @@ void drawHand(QPainter& p, QPointF at, const Palette& c)
 }
 
 // What each figure holds, on the side away from the corner pip.
-void drawSceptre(QPainter& p, const Palette& c)
-{
+void drawSceptre(QPainter &p, const Palette &c) {
     shape(p, rect(77.8, 16, 2.6, 76), c.gold, c);
     shape(p, rect(78.5, 2.5, 1.2, 8), c.gold, c, 0.4);
     shape(p, rect(76.3, 4.8, 5.6, 1.2), c.gold, c, 0.4);
@@ -434,8 +422,7 @@ void drawSceptre(QPainter& p, const Palette& c)
     drawHand(p, {79.1, 66}, c);
 }
 
-void drawFlower(QPainter& p, const Palette& c)
-{
+void drawFlower(QPainter &p, const Palette &c) {
     const QColor leafGreen(62, 112, 56);
     QPainterPath stem;
     stem.moveTo(77, 68);
@@ -456,8 +443,7 @@ void drawFlower(QPainter& p, const Palette& c)
     drawHand(p, {77.5, 66}, c);
 }
 
-void drawHalberd(QPainter& p, const Palette& c)
-{
+void drawHalberd(QPainter &p, const Palette &c) {
     const QColor steel(170, 178, 188);
     shape(p, rect(79, 9, 2.2, 83), QColor(140, 92, 46), c);
     shape(p, polygon({{80.1, 0.5}, {82.4, 9.5}, {77.8, 9.5}}), steel, c, 0.5);
@@ -471,17 +457,21 @@ void drawHalberd(QPainter& p, const Palette& c)
     drawHand(p, {80.1, 66}, c);
 }
 
-void drawHeld(QPainter& p, Rank rank, const Palette& c)
-{
+void drawHeld(QPainter &p, Rank rank, const Palette &c) {
     switch (rank) {
-    case Rank::Roi: drawSceptre(p, c); break;
-    case Rank::Dame: drawFlower(p, c); break;
-    default: drawHalberd(p, c); break;
+    case Rank::Roi:
+        drawSceptre(p, c);
+        break;
+    case Rank::Dame:
+        drawFlower(p, c);
+        break;
+    default:
+        drawHalberd(p, c);
+        break;
     }
 }
 
-void drawHalfFigure(QPainter& p, Rank rank, Suit suit)
-{
+void drawHalfFigure(QPainter &p, Rank rank, Suit suit) {
     Palette c;
     c.suit = inkColour(suit);
     c.hair = hairColour(rank);
@@ -496,8 +486,7 @@ void drawHalfFigure(QPainter& p, Rank rank, Suit suit)
     drawPip(p, suit, {11, 12}, 13);
 }
 
-void drawFrame(QPainter& p, const QRectF& frame, Suit suit)
-{
+void drawFrame(QPainter &p, const QRectF &frame, Suit suit) {
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(QColor(30, 26, 28), 1.0));
     p.drawRect(frame);
@@ -510,8 +499,7 @@ void drawFrame(QPainter& p, const QRectF& frame, Suit suit)
 
 } // namespace
 
-void drawCourt(QPainter& painter, const QRectF& frame, Rank rank, Suit suit)
-{
+void drawCourt(QPainter &painter, const QRectF &frame, Rank rank, Suit suit) {
     const QRectF inner = frame.adjusted(2.5, 2.5, -2.5, -2.5);
     const QRectF upper(inner.left(), inner.top(), inner.width(), inner.height() / 2);
     const qreal scale = std::min(upper.width() / kBoxWidth, upper.height() / kBoxHeight);

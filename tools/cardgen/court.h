@@ -6,11 +6,10 @@
 
 class QPainter;
 
-namespace cardgen
-{
+namespace cardgen {
 
 // A framed, two-headed figure for the valet, dame or roi: the upper half is
 // drawn once and repeated turned 180 degrees below the dividing line.
-void drawCourt(QPainter& painter, const QRectF& frame, Rank rank, Suit suit);
+void drawCourt(QPainter &painter, const QRectF &frame, Rank rank, Suit suit);
 
 } // namespace cardgen

@@ -1,53 +1,63 @@
 #include "deck.h"
 
-namespace cardgen
-{
+namespace cardgen {
 
-namespace
-{
+namespace {
 
-const char* rankWord(Rank rank)
-{
+const char *rankWord(Rank rank) {
     switch (rank) {
-    case Rank::Sept: return "sept";
-    case Rank::Huit: return "huit";
-    case Rank::Neuf: return "neuf";
-    case Rank::Dix: return "dix";
-    case Rank::Valet: return "valet";
-    case Rank::Dame: return "dame";
-    case Rank::Roi: return "roi";
-    case Rank::As: return "as";
+    case Rank::Sept:
+        return "sept";
+    case Rank::Huit:
+        return "huit";
+    case Rank::Neuf:
+        return "neuf";
+    case Rank::Dix:
+        return "dix";
+    case Rank::Valet:
+        return "valet";
+    case Rank::Dame:
+        return "dame";
+    case Rank::Roi:
+        return "roi";
+    case Rank::As:
+        return "as";
     }
     return "";
 }
 
 // File names stay plain ASCII; labels keep the accents.
-const char* suitFileWord(Suit suit)
-{
+const char *suitFileWord(Suit suit) {
     switch (suit) {
-    case Suit::Pique: return "pique";
-    case Suit::Coeur: return "coeur";
-    case Suit::Trefle: return "trefle";
-    case Suit::Carreau: return "carreau";
+    case Suit::Pique:
+        return "pique";
+    case Suit::Coeur:
+        return "coeur";
+    case Suit::Trefle:
+        return "trefle";
+    case Suit::Carreau:
+        return "carreau";
     }
     return "";
 }
 
-QString suitLabelWord(Suit suit)
-{
+QString suitLabelWord(Suit suit) {
     switch (suit) {
-    case Suit::Pique: return QStringLiteral("pique");
-    case Suit::Coeur: return QStringLiteral("c\u0153ur");
-    case Suit::Trefle: return QStringLiteral("tr\u00e8fle");
-    case Suit::Carreau: return QStringLiteral("carreau");
+    case Suit::Pique:
+        return QStringLiteral("pique");
+    case Suit::Coeur:
+        return QStringLiteral("c\u0153ur");
+    case Suit::Trefle:
+        return QStringLiteral("tr\u00e8fle");
+    case Suit::Carreau:
+        return QStringLiteral("carreau");
     }
     return {};
 }
 
 } // namespace
 
-const std::array<Card, kStackSize>& stack()
-{
+const std::array<Card, kStackSize> &stack() {
     using R = Rank;
     using S = Suit;
     static const std::array<Card, kStackSize> cards{{
@@ -71,31 +81,26 @@ const std::array<Card, kStackSize>& stack()
     return cards;
 }
 
-bool isRed(Suit suit)
-{
+bool isRed(Suit suit) {
     return suit == Suit::Coeur || suit == Suit::Carreau;
 }
 
-bool isCourt(Rank rank)
-{
+bool isCourt(Rank rank) {
     return rank == Rank::Valet || rank == Rank::Dame || rank == Rank::Roi;
 }
 
-QColor inkColour(Suit suit)
-{
+QColor inkColour(Suit suit) {
     return isRed(suit) ? QColor(172, 20, 32) : QColor(24, 22, 26);
 }
 
-QString fileName(int position, const Card& card)
-{
+QString fileName(int position, const Card &card) {
     return QStringLiteral("%1-%2-de-%3.jpg")
         .arg(position, 2, 10, QLatin1Char('0'))
         .arg(QLatin1String(rankWord(card.rank)))
         .arg(QLatin1String(suitFileWord(card.suit)));
 }
 
-QString label(int position, const Card& card)
-{
+QString label(int position, const Card &card) {
     return QStringLiteral("%1 %2 de %3")
         .arg(position)
         .arg(QLatin1String(rankWord(card.rank)))

@@ -5,8 +5,7 @@
 
 #include <array>
 
-namespace cardgen
-{
+namespace cardgen {
 
 enum class Suit { Pique, Coeur, Trefle, Carreau };
 enum class Rank { Sept, Huit, Neuf, Dix, Valet, Dame, Roi, As };
@@ -21,14 +20,14 @@ struct Card {
 inline constexpr int kStackSize = 32;
 
 // The stack in order; each slot has its own picture size.
-const std::array<Card, kStackSize>& stack();
+const std::array<Card, kStackSize> &stack();
 
 bool isRed(Suit suit);
 bool isCourt(Rank rank);
 QColor inkColour(Suit suit);
 
 // Position is 1-based.
-QString fileName(int position, const Card& card);
-QString label(int position, const Card& card);
+QString fileName(int position, const Card &card);
+QString label(int position, const Card &card);
 
 } // namespace cardgen

@@ -12,11 +12,9 @@
 #include <cmath>
 #include <numbers>
 
-namespace cardgen
-{
+namespace cardgen {
 
-namespace
-{
+namespace {
 
 // Faces are painted larger and scaled down, which keeps thin strokes soft
 // the way a photograph of print looks.
@@ -31,26 +29,22 @@ constexpr QPointF kNine[] = {{0, 0},       {1, 0}, {0, 1.0 / 3}, {1, 1.0 / 3}, {
 constexpr QPointF kTen[] = {{0, 0},       {1, 0}, {0, 1.0 / 3}, {1, 1.0 / 3},   {0, 2.0 / 3},
                             {1, 2.0 / 3}, {0, 1}, {1, 1},       {0.5, 1.0 / 6}, {0.5, 5.0 / 6}};
 
-template <std::size_t N> std::vector<PipSpot> spots(const QPointF (&table)[N])
-{
+template <std::size_t N> std::vector<PipSpot> spots(const QPointF (&table)[N]) {
     std::vector<PipSpot> out;
-    for (const QPointF& at : table)
+    for (const QPointF &at : table)
         out.push_back({at, at.y() > 0.5});
     return out;
 }
 
-qreal indexHeight(const Card& card)
-{
+qreal indexHeight(const Card &card) {
     return 0.083 * card.height;
 }
 
-QPointF indexAnchor(const Card& card)
-{
+QPointF indexAnchor(const Card &card) {
     return {0.088 * card.width, 0.042 * card.height};
 }
 
-void drawCornerIndex(QPainter& painter, const Card& card)
-{
+void drawCornerIndex(QPainter &painter, const Card &card) {
     const qreal glyphHeight = indexHeight(card);
     const QPointF anchor = indexAnchor(card);
     QTransform t;
@@ -64,8 +58,7 @@ void drawCornerIndex(QPainter& painter, const Card& card)
     drawPip(painter, card.suit, pipCentre, pipHeight);
 }
 
-void drawBothIndices(QPainter& painter, const Card& card)
-{
+void drawBothIndices(QPainter &painter, const Card &card) {
     drawCornerIndex(painter, card);
     painter.save();
     painter.translate(card.width, card.height);
@@ -74,27 +67,24 @@ void drawBothIndices(QPainter& painter, const Card& card)
     painter.restore();
 }
 
-void drawPips(QPainter& painter, const Card& card)
-{
+void drawPips(QPainter &painter, const Card &card) {
     const QRectF field(0.305 * card.width, 0.2 * card.height, 0.39 * card.width, 0.6 * card.height);
     const qreal height = std::min(0.132 * card.height, 0.18 * card.width);
-    for (const PipSpot& spot : pipLayout(card.rank)) {
+    for (const PipSpot &spot : pipLayout(card.rank)) {
         const QPointF centre(field.left() + spot.at.x() * field.width(),
                              field.top() + spot.at.y() * field.height());
         drawPip(painter, card.suit, centre, height, spot.upsideDown);
     }
 }
 
-QPainterPath insetOutline(const QPainterPath& shape, qreal inset)
-{
+QPainterPath insetOutline(const QPainterPath &shape, qreal inset) {
     QPainterPathStroker stroker;
     stroker.setWidth(2 * inset);
     stroker.setJoinStyle(Qt::RoundJoin);
     return shape.subtracted(stroker.createStroke(shape)).simplified();
 }
 
-QPainterPath leaf(QPointF base, qreal angle, qreal length, qreal width)
-{
+QPainterPath leaf(QPointF base, qreal angle, qreal length, qreal width) {
     QPainterPath path;
     path.moveTo(0, 0);
     path.cubicTo(width, -length * 0.3, width * 0.6, -length * 0.8, 0, -length);
@@ -106,8 +96,7 @@ QPainterPath leaf(QPointF base, qreal angle, qreal length, qreal width)
 }
 
 // The ace: one big pip inside a ring of beads and leaves.
-void drawAce(QPainter& painter, const Card& card)
-{
+void drawAce(QPainter &painter, const Card &card) {
     const QColor ink = inkColour(card.suit);
     const QPointF centre(card.width / 2.0, card.height / 2.0);
     // The diamond is the narrowest suit; a taller one balances the ring.
@@ -146,14 +135,12 @@ void drawAce(QPainter& painter, const Card& card)
     painter.strokePath(insetOutline(pip, 0.022 * card.width), QPen(paperColour(), 0.9));
 }
 
-QRectF courtFrame(const Card& card)
-{
+QRectF courtFrame(const Card &card) {
     return QRectF(QPointF(0.175 * card.width, 0.07 * card.height),
                   QPointF(0.825 * card.width, 0.93 * card.height));
 }
 
-void paintFace(QPainter& painter, const Card& card)
-{
+void paintFace(QPainter &painter, const Card &card) {
     painter.fillRect(QRectF(0, 0, card.width, card.height), paperColour());
     drawBothIndices(painter, card);
     if (card.rank == Rank::As)
@@ -166,24 +153,26 @@ void paintFace(QPainter& painter, const Card& card)
 
 } // namespace
 
-QColor paperColour()
-{
+QColor paperColour() {
     return QColor(247, 242, 231);
 }
 
-std::vector<PipSpot> pipLayout(Rank rank)
-{
+std::vector<PipSpot> pipLayout(Rank rank) {
     switch (rank) {
-    case Rank::Sept: return spots(kSeven);
-    case Rank::Huit: return spots(kEight);
-    case Rank::Neuf: return spots(kNine);
-    case Rank::Dix: return spots(kTen);
-    default: return {};
+    case Rank::Sept:
+        return spots(kSeven);
+    case Rank::Huit:
+        return spots(kEight);
+    case Rank::Neuf:
+        return spots(kNine);
+    case Rank::Dix:
+        return spots(kTen);
+    default:
+        return {};
     }
 }
 
-QImage renderFace(const Card& card, unsigned seed)
-{
+QImage renderFace(const Card &card, unsigned seed) {
     QImage big(card.width * kSupersample, card.height * kSupersample, QImage::Format_RGB32);
     {
         QPainter painter(&big);

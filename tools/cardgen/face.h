@@ -7,8 +7,7 @@
 
 #include <vector>
 
-namespace cardgen
-{
+namespace cardgen {
 
 // Paper tone the faces are printed on, before the photographic finish.
 QColor paperColour();
@@ -22,6 +21,6 @@ struct PipSpot {
 std::vector<PipSpot> pipLayout(Rank rank);
 
 // The finished picture of one card, exactly width x height.
-QImage renderFace(const Card& card, unsigned seed);
+QImage renderFace(const Card &card, unsigned seed);
 
 } // namespace cardgen

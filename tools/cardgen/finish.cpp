@@ -6,11 +6,9 @@
 #include <cmath>
 #include <cstdint>
 
-namespace cardgen
-{
+namespace cardgen {
 
-namespace
-{
+namespace {
 
 constexpr double kGrain = 4.4;       // fine grain, in 8-bit levels
 constexpr double kMottle = 0.012;    // large, soft unevenness of the paper
@@ -18,8 +16,7 @@ constexpr double kMottleCell = 14.0; // pixels
 constexpr double kCornerRadius = 0.052;
 const double kTable[3] = {116, 109, 98};
 
-std::uint32_t mix(std::uint32_t h)
-{
+std::uint32_t mix(std::uint32_t h) {
     h ^= h >> 16;
     h *= 0x7feb352dU;
     h ^= h >> 15;
@@ -29,21 +26,18 @@ std::uint32_t mix(std::uint32_t h)
 }
 
 // Uniform in [-1, 1], fixed for a given pixel and seed.
-double noise(int x, int y, std::uint32_t seed)
-{
+double noise(int x, int y, std::uint32_t seed) {
     const std::uint32_t h = mix(static_cast<std::uint32_t>(x) * 0x9e3779b1U ^
                                 mix(static_cast<std::uint32_t>(y) + seed * 0x85ebca77U));
     return (h >> 8) * (2.0 / 16777215.0) - 1.0;
 }
 
-double smooth(double t)
-{
+double smooth(double t) {
     return t * t * (3 - 2 * t);
 }
 
 // Value noise: lattice values blended smoothly, for the paper's mottling.
-double mottle(double x, double y, std::uint32_t seed)
-{
+double mottle(double x, double y, std::uint32_t seed) {
     const double gx = x / kMottleCell;
     const double gy = y / kMottleCell;
     const int ix = static_cast<int>(std::floor(gx));
@@ -56,8 +50,7 @@ double mottle(double x, double y, std::uint32_t seed)
 }
 
 // Light from a lamp above and to the left, falling off towards the corners.
-double lighting(double u, double v)
-{
+double lighting(double u, double v) {
     const double gradient = 1.025 - 0.07 * (0.65 * u + 0.35 * v);
     const double du = u - 0.42;
     const double dv = v - 0.4;
@@ -66,8 +59,7 @@ double lighting(double u, double v)
 
 // Signed distance from the pixel centre to the card's rounded outline,
 // positive inside.
-double insideDistance(double px, double py, double w, double h, double r)
-{
+double insideDistance(double px, double py, double w, double h, double r) {
     const double dx = std::min(px, w - px);
     const double dy = std::min(py, h - py);
     if (dx < r && dy < r)
@@ -75,15 +67,13 @@ double insideDistance(double px, double py, double w, double h, double r)
     return std::min(dx, dy);
 }
 
-std::uint8_t toByte(double value)
-{
+std::uint8_t toByte(double value) {
     return static_cast<std::uint8_t>(std::clamp(std::lround(value), 0L, 255L));
 }
 
 } // namespace
 
-void applyFinish(QImage& face, unsigned seed)
-{
+void applyFinish(QImage &face, unsigned seed) {
     face = face.convertToFormat(QImage::Format_RGB888);
     const int w = face.width();
     const int h = face.height();
@@ -92,7 +82,7 @@ void applyFinish(QImage& face, unsigned seed)
     const std::uint32_t tableSeed = seed * 2 + 2;
 
     for (int y = 0; y < h; ++y) {
-        std::uint8_t* row = face.scanLine(y);
+        std::uint8_t *row = face.scanLine(y);
         for (int x = 0; x < w; ++x) {
             const double px = x + 0.5;
             const double py = y + 0.5;

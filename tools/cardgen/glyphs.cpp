@@ -3,11 +3,9 @@
 #include <QPainterPathStroker>
 #include <QTransform>
 
-namespace cardgen
-{
+namespace cardgen {
 
-namespace
-{
+namespace {
 
 constexpr qreal kStroke = 0.17;
 constexpr qreal kHalf = kStroke / 2;
@@ -16,8 +14,7 @@ constexpr qreal kHalf = kStroke / 2;
 // tolerance, which would be coarse at unit size.
 constexpr qreal kWork = 100;
 
-QPainterPath stroked(const QPainterPath& centreLine, qreal width = kStroke)
-{
+QPainterPath stroked(const QPainterPath &centreLine, qreal width = kStroke) {
     QPainterPathStroker stroker;
     stroker.setWidth(width * kWork);
     stroker.setCapStyle(Qt::FlatCap);
@@ -26,15 +23,13 @@ QPainterPath stroked(const QPainterPath& centreLine, qreal width = kStroke)
     return stroker.createStroke(QTransform::fromScale(kWork, kWork).map(centreLine)).simplified();
 }
 
-QPainterPath ellipseLine(qreal cx, qreal cy, qreal rx, qreal ry)
-{
+QPainterPath ellipseLine(qreal cx, qreal cy, qreal rx, qreal ry) {
     QPainterPath path;
     path.addEllipse(QPointF(cx, cy), rx, ry);
     return path;
 }
 
-QPainterPath one()
-{
+QPainterPath one() {
     QPainterPath stem;
     stem.moveTo(0.26, -0.1);
     stem.lineTo(0.26, 1.1);
@@ -44,13 +39,11 @@ QPainterPath one()
     return stroked(stem).united(stroked(flag));
 }
 
-QPainterPath zero()
-{
+QPainterPath zero() {
     return stroked(ellipseLine(0.24, 0.5, 0.19, 0.5 - kHalf));
 }
 
-QPainterPath seven()
-{
+QPainterPath seven() {
     QPainterPath path;
     path.moveTo(0.0, kHalf);
     path.lineTo(0.6, kHalf);
@@ -58,14 +51,12 @@ QPainterPath seven()
     return stroked(path);
 }
 
-QPainterPath eight()
-{
+QPainterPath eight() {
     return stroked(ellipseLine(0.31, 0.285, 0.2, 0.2))
         .united(stroked(ellipseLine(0.31, 0.69, 0.245, 0.31 - kHalf)));
 }
 
-QPainterPath nine()
-{
+QPainterPath nine() {
     QPainterPath tail;
     tail.moveTo(0.515, 0.3);
     tail.lineTo(0.515, 0.55);
@@ -73,16 +64,14 @@ QPainterPath nine()
     return stroked(ellipseLine(0.3, 0.33, 0.215, 0.33 - kHalf)).united(stroked(tail));
 }
 
-QPainterPath ten()
-{
+QPainterPath ten() {
     // The two digits sit close so the index stays as narrow as the others.
     QPainterPath path = one();
     path.addPath(zero().translated(0.43 * kWork, 0));
     return path.simplified();
 }
 
-QPainterPath valet()
-{
+QPainterPath valet() {
     QPainterPath path;
     path.moveTo(-0.02, -0.2);
     path.lineTo(0.33, 1.06);
@@ -90,8 +79,7 @@ QPainterPath valet()
     return stroked(path);
 }
 
-QPainterPath dame()
-{
+QPainterPath dame() {
     QPainterPath stem;
     stem.moveTo(kHalf, -0.1);
     stem.lineTo(kHalf, 1.1);
@@ -104,8 +92,7 @@ QPainterPath dame()
     return stroked(stem).united(stroked(bowl));
 }
 
-QPainterPath roi()
-{
+QPainterPath roi() {
     QPainterPath stem;
     stem.moveTo(kHalf, -0.1);
     stem.lineTo(kHalf, 1.1);
@@ -121,8 +108,7 @@ QPainterPath roi()
     return stroked(stem).united(stroked(bowl)).united(stroked(leg));
 }
 
-QPainterPath as()
-{
+QPainterPath as() {
     QPainterPath legs;
     legs.moveTo(-0.03, 1.1);
     legs.lineTo(0.35, -0.12);
@@ -133,25 +119,31 @@ QPainterPath as()
     return stroked(legs).united(stroked(bar, kStroke * 0.85));
 }
 
-QPainterPath rawGlyph(Rank rank)
-{
+QPainterPath rawGlyph(Rank rank) {
     switch (rank) {
-    case Rank::Sept: return seven();
-    case Rank::Huit: return eight();
-    case Rank::Neuf: return nine();
-    case Rank::Dix: return ten();
-    case Rank::Valet: return valet();
-    case Rank::Dame: return dame();
-    case Rank::Roi: return roi();
-    case Rank::As: return as();
+    case Rank::Sept:
+        return seven();
+    case Rank::Huit:
+        return eight();
+    case Rank::Neuf:
+        return nine();
+    case Rank::Dix:
+        return ten();
+    case Rank::Valet:
+        return valet();
+    case Rank::Dame:
+        return dame();
+    case Rank::Roi:
+        return roi();
+    case Rank::As:
+        return as();
     }
     return {};
 }
 
 } // namespace
 
-QPainterPath indexGlyph(Rank rank)
-{
+QPainterPath indexGlyph(Rank rank) {
     // Strokes overshoot on purpose; cutting them at the cap lines gives
     // crisp flat tops and feet.
     QPainterPath band;

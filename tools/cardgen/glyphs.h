@@ -4,8 +4,7 @@
 
 #include <QPainterPath>
 
-namespace cardgen
-{
+namespace cardgen {
 
 // Corner index glyphs, drawn as our own strokes rather than a font so the
 // faces do not depend on what font the machine has. Units: the cap height is

@@ -3,31 +3,25 @@
 #include <cstdio>
 #include <jpeglib.h>
 
-namespace cardgen
-{
+namespace cardgen {
 
-namespace
-{
+namespace {
 
 struct File {
-    std::FILE* handle;
-    File(const QString& path, const char* mode)
-        : handle(std::fopen(path.toLocal8Bit().constData(), mode))
-    {
-    }
-    ~File()
-    {
+    std::FILE *handle;
+    File(const QString &path, const char *mode)
+        : handle(std::fopen(path.toLocal8Bit().constData(), mode)) {}
+    ~File() {
         if (handle)
             std::fclose(handle);
     }
-    File(const File&) = delete;
-    File& operator=(const File&) = delete;
+    File(const File &) = delete;
+    File &operator=(const File &) = delete;
 };
 
 } // namespace
 
-bool encodeJpeg(const QImage& image, const QString& path, int quality)
-{
+bool encodeJpeg(const QImage &image, const QString &path, int quality) {
     File file(path, "wb");
     if (!file.handle)
         return false;
@@ -61,8 +55,7 @@ bool encodeJpeg(const QImage& image, const QString& path, int quality)
     return std::ferror(file.handle) == 0;
 }
 
-QImage decodeJpeg(const QString& path)
-{
+QImage decodeJpeg(const QString &path) {
     File file(path, "rb");
     if (!file.handle)
         return {};

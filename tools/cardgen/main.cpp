@@ -14,8 +14,7 @@
 
 #include <cstdio>
 
-namespace
-{
+namespace {
 
 // One quality for the whole set, chosen with the finish's grain so the files
 // stay small but the faces still read crisply.
@@ -23,8 +22,7 @@ constexpr int kQuality = 92;
 
 } // namespace
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char *argv[]) {
     // Fonts are only needed for the contact sheet labels; the faces
     // themselves are drawn from paths.
     QGuiApplication app(argc, argv);
@@ -42,7 +40,7 @@ int main(int argc, char* argv[])
     std::vector<QImage> written;
     QStringList labels;
     int position = 0;
-    for (const cardgen::Card& card : cardgen::stack()) {
+    for (const cardgen::Card &card : cardgen::stack()) {
         ++position;
         const QString path = outDir.filePath(cardgen::fileName(position, card));
         const QImage face = cardgen::renderFace(card, static_cast<unsigned>(position));

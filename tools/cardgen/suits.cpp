@@ -3,14 +3,11 @@
 #include <QPainter>
 #include <QTransform>
 
-namespace cardgen
-{
+namespace cardgen {
 
-namespace
-{
+namespace {
 
-QPainterPath heart()
-{
+QPainterPath heart() {
     QPainterPath path;
     path.moveTo(0, 0.5);
     path.cubicTo(-0.14, 0.3, -0.5, 0.1, -0.5, -0.19);
@@ -23,8 +20,7 @@ QPainterPath heart()
     return path;
 }
 
-QPainterPath spade()
-{
+QPainterPath spade() {
     QPainterPath path;
     path.moveTo(0, -0.5);
     path.cubicTo(0.12, -0.3, 0.5, -0.12, 0.5, 0.1);
@@ -40,8 +36,7 @@ QPainterPath spade()
     return path;
 }
 
-QPainterPath club()
-{
+QPainterPath club() {
     // Built at 100x and scaled down: the boolean operations flatten curves
     // with a fixed tolerance, which would be coarse at unit size.
     constexpr qreal r = 22.5;
@@ -65,8 +60,7 @@ QPainterPath club()
     return QTransform::fromScale(0.01, 0.01).map(joined);
 }
 
-QPainterPath diamond()
-{
+QPainterPath diamond() {
     // Sides bow inwards a little, which reads better than straight edges.
     QPainterPath path;
     path.moveTo(0, -0.5);
@@ -80,14 +74,12 @@ QPainterPath diamond()
 
 } // namespace
 
-const QPainterPath& suitShape(Suit suit)
-{
+const QPainterPath &suitShape(Suit suit) {
     static const QPainterPath shapes[] = {spade(), heart(), club(), diamond()};
     return shapes[static_cast<int>(suit)];
 }
 
-QPainterPath pipPath(Suit suit, QPointF centre, qreal height, bool upsideDown)
-{
+QPainterPath pipPath(Suit suit, QPointF centre, qreal height, bool upsideDown) {
     QTransform t;
     t.translate(centre.x(), centre.y());
     t.scale(height, height);
@@ -96,8 +88,7 @@ QPainterPath pipPath(Suit suit, QPointF centre, qreal height, bool upsideDown)
     return t.map(suitShape(suit));
 }
 
-void drawPip(QPainter& painter, Suit suit, QPointF centre, qreal height, bool upsideDown)
-{
+void drawPip(QPainter &painter, Suit suit, QPointF centre, qreal height, bool upsideDown) {
     painter.fillPath(pipPath(suit, centre, height, upsideDown), inkColour(suit));
 }
 
