@@ -11,7 +11,9 @@
 #include <memory>
 #include <ostream>
 
-inline void PrintTo(const QColor &c, std::ostream *os) { *os << c.name().toStdString(); }
+inline void PrintTo(const QColor &c, std::ostream *os) {
+    *os << c.name().toStdString();
+}
 
 struct Window : ::testing::Test {
     std::unique_ptr<TForm1> form;
@@ -35,6 +37,8 @@ struct Window : ::testing::Test {
         QApplication::setActiveWindow(form.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     }
+    // Paints what changed now, as the event loop would shortly.
+    void Paint() const { form->ClientArea()->repaint(); }
     // What the client area shows, one pixel per device pixel.
     QImage Screen() const { return form->ClientArea()->grab().toImage(); }
 };

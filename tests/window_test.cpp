@@ -213,7 +213,7 @@ TEST_F(Window, HigherPictureLiesOnTopAndHiddenOnesShowWhatIsBeneath) {
     auto at = [this](int x, int y) { return Screen().pixelColor(x, y); };
 
     form->Image10->show();
-    form->Image3->show();  // shown later, still beneath
+    form->Image3->show(); // shown later, still beneath
     form->Image20->SetPicture(nullptr);
     form->Image20->show(); // visible with no picture: paints nothing
     EXPECT_EQ(at(50, 80), Blue);

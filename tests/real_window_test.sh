@@ -1,0 +1,96 @@
+#!/bin/bash
+# The built program in a real X server: found by its caption, placed and sized as
+# designed, driven by real clicks and keys, deaf to command line options, closed like a
+# window manager closes it; and with no display, one clear line and a failure status.
+# Usage: real_window_test.sh PROGRAM XCLOSE
+set -u
+program=$1 xclose=$2
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+work=$(mktemp -d)
+cleanup() {
+    [ -n "${app:-}" ] && kill "$app" 2>/dev/null
+    [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(cat "$work/display")"
+
+screen() { import -window root rgb:- | md5sum; }
+
+# Starts the program with the given arguments and sets $app and $window.
+start() {
+    "$program" "$@" >"$work/out" 2>&1 &
+    app=$!
+    window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Morvelin 32 cartes$' | head -1)
+    [ -n "$window" ] || { fail "no window titled 'Morvelin 32 cartes' (args: $*)"; return 1; }
+    sleep 0.5 # the first frame
+}
+
+# Closes the window as a window manager would; the program must end with status 0.
+stop() {
+    "$xclose" "$window"
+    local status
+    for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+    wait "$app"
+    status=$?
+    app=
+    [ "$status" -eq 0 ] || fail "closing the window ended the program with status $status"
+}
+
+expect_design_geometry() {
+    local geometry
+    geometry=$(xdotool getwindowgeometry "$window" | tr -d ' ' | tr '\n' ' ')
+    case "$geometry" in
+    *Position:204,128*Geometry:334x396*) ;;
+    *) fail "window geometry ($1): $geometry" ;;
+    esac
+}
+
+if start; then
+    expect_design_geometry "plain start"
+    empty=$(screen)
+    xdotool mousemove --window "$window" 276 76 click 1 # "suivant"
+    sleep 0.5
+    first=$(screen)
+    [ "$first" != "$empty" ] || fail "a click on 'suivant' did not change the screen"
+    xdotool windowfocus --sync "$window" key Return
+    sleep 0.5
+    [ "$(screen)" != "$first" ] || fail "Enter on 'suivant' did not change the screen"
+    xdotool mousemove --window "$window" 272 124 click 1 # "Code"
+    sleep 0.5
+    coded=$(screen)
+    xdotool mousemove --window "$window" 272 124 click 1
+    sleep 0.5
+    [ "$(screen)" != "$coded" ] || fail "a second click on 'Code' did not hide the code lines"
+    stop
+fi
+
+# Qt's own options would load code, read files, open a port or move the window.
+if start -platform offscreen -style windows -stylesheet /nonexistent.qss \
+    -qwindowgeometry 50x50+0+0 -reverse --unknown option; then
+    expect_design_geometry "with Qt options"
+    grep -q . "$work/out" && fail "the program printed: $(head -3 "$work/out")"
+    stop
+fi
+
+dead=900
+while [ -e "/tmp/.X$dead-lock" ] || [ -e "/tmp/.X11-unix/X$dead" ]; do dead=$((dead + 1)); done
+for display in "" ":$dead"; do
+    out=$(DISPLAY=$display timeout 10 "$program" 2>&1)
+    status=$?
+    lines=$(printf '%s\n' "$out" | wc -l)
+    if [ "$status" -eq 0 ] || [ "$status" -ge 124 ] || [ "$lines" -ne 1 ] ||
+        ! printf '%s' "$out" | grep -q '^morvelin: cannot open a window: '; then
+        fail "with DISPLAY='$display': status $status, output: $out"
+    fi
+done
+
+if [ "$failures" -eq 0 ]; then echo "real window: all checks passed"; fi
+exit $((failures > 0))
