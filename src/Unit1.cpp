@@ -71,13 +71,14 @@ TForm1::TForm1() : TForm(WindowDesign) {
         board_[static_cast<std::size_t>(i)] =
             ClientArea()->findChild<QWidget *>(trainer::ControlName({i}));
 
-    // Picture k shows the card at stack position k; it is decoded when first painted.
+    // Picture k shows the card at stack position k, decoded when first painted, and is
+    // named after it for screen readers.
     for (int k = 1; k <= 32; ++k) {
-        const std::span<const unsigned char> jpeg =
-            cards::Pictures[static_cast<std::size_t>(k - 1)];
-        static_cast<TImage *>(board_[static_cast<std::size_t>(k - 1)])
-            ->SetPicture(std::make_unique<TJPEGImage>(QByteArray::fromRawData(
-                reinterpret_cast<const char *>(jpeg.data()), static_cast<qsizetype>(jpeg.size()))));
+        const auto jpeg = cards::Pictures[static_cast<std::size_t>(k - 1)];
+        auto *image = static_cast<TImage *>(board_[static_cast<std::size_t>(k - 1)]);
+        image->SetPicture(std::make_unique<TJPEGImage>(QByteArray::fromRawData(
+            reinterpret_cast<const char *>(jpeg.data()), static_cast<qsizetype>(jpeg.size()))));
+        image->setAccessibleName(QString::fromStdString(stack::FrenchName(stack::CardAt(k))));
     }
 
     OnCreate = [this] { FormCreate(); };

@@ -1,14 +1,19 @@
 // Runs GoogleTest inside the program's own application object, on whatever platform
-// QT_QPA_PLATFORM names, offscreen unless told otherwise.
+// QT_QPA_PLATFORM names, offscreen unless told otherwise, at a fixed scale.
 #include "Forms.h"
 
 #include <gtest/gtest.h>
 
 int main(int argc, char **argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    // Also when ctest lists the tests, which it does without the tests' environment.
+    // Set here rather than by ctest, which lists the tests without their environment.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+#ifdef TEST_SCALE_FACTOR
+    qputenv("QT_SCALE_FACTOR", TEST_SCALE_FACTOR);
+#else
+    qputenv("QT_SCALE_FACTOR", "1");
+#endif
     TApplication application(argc, argv);
     Application->Initialize();
     return RUN_ALL_TESTS();

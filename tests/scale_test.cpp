@@ -1,4 +1,4 @@
-// Run with QT_SCALE_FACTOR=2: the layout and fonts follow the screen's scale, the cards
+// At QT_SCALE_FACTOR=2 (set by its main): the layout and fonts follow the screen's scale, the cards
 // keep one image pixel to one device pixel.
 #include "WindowFixture.h"
 

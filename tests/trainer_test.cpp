@@ -1,4 +1,5 @@
 #include "Trainer.h"
+#include "TrainerModel.h"
 
 #include <gtest/gtest.h>
 
@@ -270,54 +271,10 @@ TEST_F(Trainer, PickAfterAStepHidesTheCodeLinesTwice) {
     EXPECT_EQ(board.log, expected);
 }
 
-namespace {
-
-// What a learner sees, worked out from the rules rather than from the actions: a step
-// moves to the next card (after card 32 comes one press that changes nothing); a pick
-// after a step clears the area, and any pick then reveals the counter's card.
-struct Model {
-    std::set<int> visible;
-    bool codeShown = false;
-    int position = 0, tick = 0, last = 0, presses = 0;
-
-    static int Before(int k) { return k == 1 ? 32 : k - 1; }
-    void Reveal(int k) {
-        if (k < 1 || k > 32)
-            return;
-        visible.insert(k);
-        visible.erase(Before(k));
-    }
-    void Step() {
-        codeShown = false;
-        last = 2;
-        if (position == 32) {
-            position = 0;
-        } else {
-            position += 1;
-            Reveal(position);
-        }
-    }
-    void Code() {
-        presses = 1 - presses;
-        codeShown = presses == 1;
-    }
-    void Tick() { tick = tick % 32 + 1; }
-    void Pick() {
-        if (last == 2)
-            visible.clear();
-        codeShown = false;
-        last = 1;
-        position = tick;
-        Reveal(position);
-    }
-};
-
-} // namespace
-
 TEST(TrainerRandomRun, HundredThousandEventsAgreeWithTheModel) {
     State state;
     RecordingBoard board;
-    Model model;
+    TrainerModel model;
     trainer::FormCreate(board);
     std::mt19937 rng(20021207);
     std::discrete_distribution<int> event({30, 10, 45, 15}); // step, code, tick, pick

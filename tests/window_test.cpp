@@ -1,5 +1,8 @@
 #include "WindowFixture.h"
 
+#include "Stack.h"
+
+#include <QAccessible>
 #include <QFontInfo>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -262,4 +265,36 @@ TEST(ApplicationTitle, IsTheExecutableNameWithLaterLettersInLowerCase) {
     };
     for (auto [path, title] : cases)
         EXPECT_EQ(TApplication::TitleFor(path), title) << path;
+}
+
+// A screen reader hears the buttons' captions, each card's French name as a graphic, and
+// the code lines' text.
+TEST_F(Window, ComponentsAreNamedForScreenReaders) {
+    struct Case {
+        const char *component;
+        QAccessible::Role role;
+        QString name;
+    };
+    const Case cases[] = {
+        {"Button1", QAccessible::Button, "suivant"},
+        {"Button2", QAccessible::Button, "Code"},
+        {"Button3", QAccessible::Button, "Alea"},
+        {"Image1", QAccessible::Graphic, "dix de pique"},
+        {"Image6", QAccessible::Graphic, "as de cœur"},
+        {"Image8", QAccessible::Graphic, "dame de carreau"},
+        {"Image19", QAccessible::Graphic, "roi de pique"},
+        {"Image21", QAccessible::Graphic, "valet de trèfle"},
+        {"Image32", QAccessible::Graphic, "dame de pique"},
+        {"StaticText1", QAccessible::StaticText, "PI COE TRE CAR"},
+        {"StaticText2", QAccessible::StaticText, "10 8 ROI N9 VAL pAS 7 DAME"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.component);
+        QAccessibleInterface *a = QAccessible::queryAccessibleInterface(Component(c.component));
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->role(), c.role);
+        EXPECT_EQ(a->text(QAccessible::Name), c.name);
+    }
+    for (int k = 1; k <= 32; ++k)
+        EXPECT_EQ(Picture(k)->accessibleName().toStdString(), stack::FrenchName(stack::CardAt(k)));
 }
