@@ -55,6 +55,9 @@ expect_design_geometry() {
 
 if start; then
     expect_design_geometry "plain start"
+    xprop -id "$window" WM_CLASS | grep -q '"morvelin"' ||
+        fail "the window system does not know the program as morvelin: $(xprop -id "$window" WM_CLASS)"
+    xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (32 x 32)' || fail "no 32 x 32 window icon"
     empty=$(screen)
     xdotool mousemove --window "$window" 276 76 click 1 # "suivant"
     sleep 0.5

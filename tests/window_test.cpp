@@ -1,9 +1,11 @@
 #include "WindowFixture.h"
 
+#include "MainIcon.h"
 #include "Stack.h"
 
 #include <QAccessible>
 #include <QFontInfo>
+#include <QPixmap>
 #include <QScrollBar>
 #include <QSignalSpy>
 
@@ -297,4 +299,23 @@ TEST_F(Window, ComponentsAreNamedForScreenReaders) {
     }
     for (int k = 1; k <= 32; ++k)
         EXPECT_EQ(Picture(k)->accessibleName().toStdString(), stack::FrenchName(stack::CardAt(k)));
+}
+
+// The main icon is 32 x 32 in at most 16 colours (and transparency).
+TEST(MainIcon, IsThirtyTwoPixelsSquareInSixteenColours) {
+    const QImage icon = QPixmap(MainIcon).toImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(icon.size(), QSize(32, 32));
+    std::set<QRgb> colours;
+    int transparent = 0;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            const QRgb p = icon.pixel(x, y);
+            if (qAlpha(p) == 0)
+                ++transparent;
+            else
+                colours.insert(p);
+        }
+    EXPECT_LE(colours.size(), 16u);
+    EXPECT_GT(colours.size(), 2u) << "a drawing, not a blank";
+    EXPECT_GT(transparent, 0);
 }
