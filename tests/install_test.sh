@@ -81,7 +81,7 @@ if [ "$mode" = deb ]; then
 
     # dpkg-shlibdeps must have turned every shared library the program needs into a
     # dependency; the platform plugin, loaded at run time, is named by hand.
-    depends=$(dpkg-deb -f "$deb" Depends | tr -d ' ' | tr ',|' '\n\n' | sed 's/(.*//')
+    depends=$(dpkg-deb -f "$deb" Depends | tr -d ' ' | tr '|' ',' | tr ',' '\n' | sed 's/(.*//')
     echo "$depends" | grep -qx qt6-qpa-plugins || fail "Depends lacks qt6-qpa-plugins"
     readelf -d "$tmp/root/usr/bin/morvelin" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' >"$tmp/needed"
     [ -s "$tmp/needed" ] || fail "the packaged program needs no shared library?"
@@ -90,9 +90,9 @@ if [ "$mode" = deb ]; then
         [ -n "$owners" ] || fail "no installed package holds $lib"
         found=""
         for p in $owners; do
-            echo "$depends" | grep -qx "$p" && found=$p
+            if echo "$depends" | grep -qx "$p"; then found=$p; fi
         done
-        [ -n "$found" ] || fail "Depends names none of '$(echo $owners)', which hold $lib"
+        [ -n "$found" ] || fail "Depends names none of '$(echo "$owners" | tr '\n' ' ')', which hold $lib"
     done <"$tmp/needed"
     echo "package $(basename "$deb") OK"
     exit 0
@@ -125,7 +125,7 @@ for pair in "Type=Application" "Name=Morvelin 32 cartes" "Terminal=false" \
     [ "$got" = "${pair#*=}" ] || fail "desktop entry ${pair%%=*} is '$got', not '${pair#*=}'"
 done
 for key in GenericName Comment; do
-    [ -n "$(desktop_value "$desktop" "$key\[fr\]")" ] || fail "desktop entry has no $key[fr]"
+    [ -n "$(desktop_value "$desktop" "${key}\[fr\]")" ] || fail "desktop entry has no ${key}[fr]"
 done
 # What the entry names must be installed: the program on PATH, the icon in every size.
 exec_name=$(desktop_value "$desktop" Exec)
@@ -135,11 +135,15 @@ for icon in 32x32/apps/$icon_name.png 48x48/apps/$icon_name.png scalable/apps/$i
     [ -f "$prefix/share/icons/hicolor/$icon" ] || fail "Icon=$icon_name: no hicolor/$icon"
 done
 
-# AppStream: errors and warnings fail (appstreamcli exits non-zero on either);
-# infos and pedantic notes do not.
+# AppStream: errors, warnings and infos fail (--strict: a missing content rating is only
+# an info); pedantic notes, such as the upper-case letter in the id, do not.
 metainfo=$prefix/share/metainfo/org.morvelin.Morvelin.metainfo.xml
-appstreamcli validate --no-net "$metainfo" >"$tmp/validate" 2>&1 ||
+appstreamcli validate --no-net --strict "$metainfo" >"$tmp/validate" 2>&1 ||
     { cat "$tmp/validate" >&2; fail "appstreamcli validate rejects the metainfo"; }
+# What the validator lets pass but software centres show: the licence, the French text.
+for element in '<project_license>' '<summary xml:lang="fr">' '<p xml:lang="fr">'; do
+    grep -qF "$element" "$metainfo" || fail "metainfo has no $element"
+done
 id=$(sed -n 's:.*<id>\(.*\)</id>.*:\1:p' "$metainfo")
 [ "$id.metainfo.xml" = "$(basename "$metainfo")" ] || fail "metainfo id '$id' does not match its file name"
 launchable=$(sed -n 's:.*<launchable type="desktop-id">\(.*\)</launchable>.*:\1:p' "$metainfo")
@@ -152,6 +156,7 @@ newest=$(sed -n 's:.*<release version="\([^"]*\)".*:\1:p' "$metainfo" | head -n 
 # manager the desktop file's name, which is how docks match the two.
 name=$(desktop_value "$desktop" Name)
 desktop_id=$(basename "$desktop" .desktop)
+# shellcheck disable=SC2016 # expanded by the inner shell
 env -u QT_QPA_PLATFORM xvfb-run -a sh -c '
     "$1" & pid=$!
     window=$(timeout 10 xdotool search --sync --name "^$2\$" | head -n 1) || true
