@@ -1,5 +1,9 @@
 #include "deck.h"
 
+#include "Stack.h"
+
+#include <utility>
+
 namespace cardgen {
 
 namespace {
@@ -55,29 +59,63 @@ QString suitLabelWord(Suit suit) {
     return {};
 }
 
+Rank rankOf(stack::Value value) {
+    switch (value) {
+    case stack::Value::Seven:
+        return Rank::Sept;
+    case stack::Value::Eight:
+        return Rank::Huit;
+    case stack::Value::Nine:
+        return Rank::Neuf;
+    case stack::Value::Ten:
+        return Rank::Dix;
+    case stack::Value::Jack:
+        return Rank::Valet;
+    case stack::Value::Queen:
+        return Rank::Dame;
+    case stack::Value::King:
+        return Rank::Roi;
+    case stack::Value::Ace:
+        break;
+    }
+    return Rank::As;
+}
+
+Suit suitOf(stack::Suit suit) {
+    switch (suit) {
+    case stack::Suit::Spades:
+        return Suit::Pique;
+    case stack::Suit::Hearts:
+        return Suit::Coeur;
+    case stack::Suit::Clubs:
+        return Suit::Trefle;
+    case stack::Suit::Diamonds:
+        break;
+    }
+    return Suit::Carreau;
+}
+
 } // namespace
 
 const std::array<Card, kStackSize> &stack() {
-    using R = Rank;
-    using S = Suit;
-    static const std::array<Card, kStackSize> cards{{
-        {R::Dix, S::Pique, 225, 316},     {R::Huit, S::Coeur, 225, 312},
-        {R::Roi, S::Trefle, 223, 306},    {R::Neuf, S::Carreau, 234, 300},
-        {R::Valet, S::Pique, 225, 309},   {R::As, S::Coeur, 225, 300},
-        {R::Sept, S::Trefle, 227, 300},   {R::Dame, S::Carreau, 222, 299},
-        {R::Dix, S::Carreau, 229, 291},   {R::Huit, S::Pique, 225, 309},
-        {R::Roi, S::Coeur, 215, 316},     {R::Neuf, S::Trefle, 224, 291},
-        {R::Valet, S::Carreau, 220, 300}, {R::As, S::Pique, 215, 297},
-        {R::Sept, S::Coeur, 215, 314},    {R::Dame, S::Trefle, 214, 312},
-        {R::Dix, S::Trefle, 225, 300},    {R::Huit, S::Carreau, 225, 300},
-        {R::Roi, S::Pique, 229, 300},     {R::Neuf, S::Coeur, 225, 306},
-        {R::Valet, S::Trefle, 218, 311},  {R::As, S::Carreau, 225, 300},
-        {R::Sept, S::Pique, 238, 306},    {R::Dame, S::Coeur, 223, 300},
-        {R::Dix, S::Coeur, 231, 300},     {R::Huit, S::Trefle, 225, 297},
-        {R::Roi, S::Carreau, 228, 300},   {R::Neuf, S::Pique, 226, 300},
-        {R::Valet, S::Coeur, 226, 300},   {R::As, S::Trefle, 224, 311},
-        {R::Sept, S::Carreau, 225, 305},  {R::Dame, S::Pique, 222, 297},
+    // Each position's picture has its own size, which the window's layout was drawn for.
+    static constexpr std::array<std::pair<int, int>, kStackSize> sizes{{
+        {225, 316}, {225, 312}, {223, 306}, {234, 300}, {225, 309}, {225, 300}, {227, 300},
+        {222, 299}, {229, 291}, {225, 309}, {215, 316}, {224, 291}, {220, 300}, {215, 297},
+        {215, 314}, {214, 312}, {225, 300}, {225, 300}, {229, 300}, {225, 306}, {218, 311},
+        {225, 300}, {238, 306}, {223, 300}, {231, 300}, {225, 297}, {228, 300}, {226, 300},
+        {226, 300}, {224, 311}, {225, 305}, {222, 297},
     }};
+    static const std::array<Card, kStackSize> cards = [] {
+        std::array<Card, kStackSize> c{};
+        for (int k = 1; k <= kStackSize; ++k) {
+            const stack::Card card = stack::CardAt(k);
+            const auto [width, height] = sizes[static_cast<std::size_t>(k - 1)];
+            c[static_cast<std::size_t>(k - 1)] = {rankOf(card.value), suitOf(card.suit), width,
+                                                  height};
+        }
+        return c;
+    }();
     return cards;
 }
 

@@ -19,7 +19,7 @@ struct Card {
 
 inline constexpr int kStackSize = 32;
 
-// The stack in order; each slot has its own picture size.
+// The stack in order (from the program's stack table), each card with its picture size.
 const std::array<Card, kStackSize> &stack();
 
 bool isRed(Suit suit);
