@@ -319,3 +319,19 @@ TEST(MainIcon, IsThirtyTwoPixelsSquareInSixteenColours) {
     EXPECT_GT(colours.size(), 2u) << "a drawing, not a blank";
     EXPECT_GT(transparent, 0);
 }
+
+// Buttons keep their drawn look between paints; it must still follow focus and pressing.
+TEST_F(Window, ButtonsRedrawWhenTheirStateChanges) {
+    ShowWindow();
+    const QImage before = form->Button2->grab().toImage();
+    QTest::keyClick(form->windowHandle(), Qt::Key_Tab); // the focus moves to "Code" by key
+    const QImage focused = form->Button2->grab().toImage();
+    EXPECT_NE(focused, before);
+    QTest::keyClick(form->windowHandle(), Qt::Key_Tab);
+    const QImage unfocused = form->Button2->grab().toImage();
+    EXPECT_NE(unfocused, focused);
+    form->Button2->setDown(true);
+    EXPECT_NE(form->Button2->grab().toImage(), unfocused);
+    form->Button2->setDown(false);
+    EXPECT_EQ(form->Button2->grab().toImage(), unfocused);
+}

@@ -4,6 +4,7 @@
 
 #include <QAccessibleWidget>
 #include <QMetaObject>
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace {
@@ -28,14 +29,34 @@ TImage::~TImage() = default;
 
 void TImage::SetPicture(std::unique_ptr<TGraphic> picture) {
     picture_ = std::move(picture);
+    // Showing or hiding the control changes only its picture's area, the rest being
+    // see-through: masked to it, the control no longer has the buttons and labels that
+    // overlap its empty part repainted. Image pixels are never smaller than logical ones.
+    if (picture_)
+        setMask(QRect(QPoint(0, 0), picture_->Size()) & rect());
+    else
+        clearMask();
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
     update();
 }
 
-void TImage::paintEvent(QPaintEvent *) {
+void TImage::paintEvent(QPaintEvent *event) {
     if (!picture_)
         return;
     QPainter painter(this);
-    if (auto error = picture_->Draw(painter, devicePixelRatioF())) {
+    // One rectangle at a time: where a label above cuts the region into several, a clip
+    // of that shape sends the picture down the raster engine's slow, threaded path.
+    std::optional<QString> error;
+    for (const QRect &rect : event->region()) {
+        painter.setClipRect(rect);
+        if (auto message = picture_->Draw(painter, devicePixelRatioF()))
+            error = message;
+    }
+    // Once the picture covers all of the mask, nothing beneath needs painting first.
+    const bool opaque = picture_->Opaque() && devicePixelRatioF() == 1.0;
+    if (testAttribute(Qt::WA_OpaquePaintEvent) != opaque)
+        setAttribute(Qt::WA_OpaquePaintEvent, opaque);
+    if (error) {
         // Reported once the paint is over: a message box must not open inside a paint.
         QMetaObject::invokeMethod(
             this,

@@ -16,4 +16,6 @@ public:
     // Draws at (0, 0), one image pixel to one device pixel of a device whose pixel ratio
     // is devicePixelRatio. Returns a message the first time the picture cannot be drawn.
     virtual std::optional<QString> Draw(QPainter &painter, qreal devicePixelRatio) = 0;
+    // Whether drawing now covers the whole of Size() with opaque pixels.
+    virtual bool Opaque() const { return false; }
 };

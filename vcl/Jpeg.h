@@ -19,6 +19,7 @@ public:
     // draws nothing.
     std::optional<QString> Draw(QPainter &painter, qreal devicePixelRatio) override;
 
+    bool Opaque() const override { return Decoded(); } // JPEG has no transparency
     bool Decoded() const { return !bitmap_.isNull(); }
     int DecodeCount() const { return decodeCount_; }
     const QImage &Bitmap() const { return bitmap_; }

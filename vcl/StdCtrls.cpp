@@ -2,6 +2,9 @@
 
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 TButton::TButton(const TComponentDesign &design, QWidget *parent)
     : QPushButton(QString::fromUtf8(design.caption), parent) {
@@ -22,6 +25,33 @@ void TButton::keyPressEvent(QKeyEvent *event) {
         return;
     }
     QPushButton::keyPressEvent(event);
+}
+
+void TButton::paintEvent(QPaintEvent *) {
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const qreal ratio = devicePixelRatioF();
+    const Look key = {static_cast<int>(option.state),
+                      static_cast<int>(option.features),
+                      option.text,
+                      size(),
+                      palette().cacheKey(),
+                      font(),
+                      ratio,
+                      style()};
+    if (!(key == lookKey_)) {
+        look_ = QPixmap(size() * ratio);
+        look_.setDevicePixelRatio(ratio);
+        look_.fill(Qt::transparent);
+        QPainter painter(&look_);
+        // As a painter on the button itself starts out.
+        painter.setPen(QPen(palette().brush(foregroundRole()), 1));
+        painter.setBackground(palette().brush(backgroundRole()));
+        painter.setFont(font());
+        style()->drawControl(QStyle::CE_PushButton, &option, &painter, this);
+        lookKey_ = key;
+    }
+    QPainter(this).drawPixmap(0, 0, look_);
 }
 
 TStaticText::TStaticText(const TComponentDesign &design, QWidget *parent)

@@ -1,0 +1,267 @@
+// What the user waits for once the window is up, each against a floor run in the same
+// process, the two alternating round by round:
+//   step/*           one press of "suivant" and the repaint it causes, pictures decoded;
+//   first_display/*  decoding a card picture and painting it the first time.
+// Run on the offscreen platform. Read the per-item time (1 / items_per_second).
+#include "CardPictures.h"
+#include "Jpeg.h"
+#include "Settle.h"
+#include "Unit1.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QWidget>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio> // jpeglib.h needs FILE
+#include <malloc.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <jpeglib.h>
+
+namespace {
+
+// --- step -------------------------------------------------------------------------------
+
+// Counts the paint events a widget gets: the timed loops check with it that every press
+// really repainted, within the loop, what it changed.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// Runs the timed presses; each press must repaint one of the pictures once.
+template <class Press>
+void TimePresses(benchmark::State &state, const QList<QWidget *> &pictures, Press press) {
+    PaintCounter counter;
+    for (QWidget *picture : pictures)
+        picture->installEventFilter(&counter);
+    for (auto _ : state) {
+        press();
+        QApplication::processEvents();
+    }
+    for (QWidget *picture : pictures)
+        picture->removeEventFilter(&counter);
+    if (counter.paints != state.iterations())
+        state.SkipWithError("a press did not repaint within its turn of the event loop");
+    state.SetItemsProcessed(state.iterations());
+}
+
+// Both windows live until main ends, before the application object goes.
+std::unique_ptr<TForm1> programWindow;
+
+TForm1 &WarmForm() {
+    if (!programWindow) {
+        ProgramState = {};
+        programWindow = std::make_unique<TForm1>();
+        programWindow->show();
+        Settle();
+        // Every press once round the stack, so that every picture is decoded.
+        for (int press = 1; press <= 33; ++press) {
+            programWindow->Button1Click();
+            Settle();
+        }
+    }
+    return *programWindow;
+}
+
+void StepProgram(benchmark::State &state) {
+    TForm1 &form = WarmForm();
+    const auto pictures = form.ClientArea()->findChildren<TImage *>();
+    TimePresses(state, {pictures.begin(), pictures.end()}, [&form] {
+        // The press after card 32 only wraps the position and shows nothing; from 0
+        // instead, every timed press shows a card and hides the one before.
+        if (ProgramState.StackPosition == 32)
+            ProgramState.StackPosition = 0;
+        form.Button1Click();
+    });
+}
+
+// The mean size of the card pictures, from their headers.
+QSize MeanCardSize() {
+    int width = 0, height = 0;
+    for (const auto &picture : cards::Pictures) {
+        jpeg_decompress_struct cinfo;
+        jpeg_error_mgr errors;
+        cinfo.err = jpeg_std_error(&errors);
+        jpeg_create_decompress(&cinfo);
+        jpeg_mem_src(&cinfo, picture.data(), static_cast<unsigned long>(picture.size()));
+        jpeg_read_header(&cinfo, TRUE);
+        width += static_cast<int>(cinfo.image_width);
+        height += static_cast<int>(cinfo.image_height);
+        jpeg_destroy_decompress(&cinfo);
+    }
+    const int count = static_cast<int>(cards::Pictures.size());
+    return {(width + count / 2) / count, (height + count / 2) / count};
+}
+
+// A decoded picture of a card's size, drawn at natural size.
+class FloorPicture : public QWidget {
+public:
+    FloorPicture(QWidget *parent, Qt::GlobalColor colour)
+        : QWidget(parent), image_(MeanCardSize(), QImage::Format_RGB32) {
+        image_.fill(colour);
+        setGeometry(16, 48, image_.width(), image_.height());
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override { QPainter(this).drawImage(0, 0, image_); }
+
+private:
+    QImage image_;
+};
+
+struct FloorWindow {
+    QWidget window;
+    FloorPicture *pictures[2] = {new FloorPicture(&window, Qt::darkRed),
+                                 new FloorPicture(&window, Qt::darkBlue)};
+    FloorWindow() {
+        window.setAutoFillBackground(true);
+        window.resize(334, 396);
+        pictures[1]->hide();
+        window.show();
+        Settle();
+    }
+};
+
+std::unique_ptr<FloorWindow> floorWindow;
+
+void StepFloor(benchmark::State &state) {
+    if (!floorWindow)
+        floorWindow = std::make_unique<FloorWindow>();
+    FloorWindow &bare = *floorWindow;
+    TimePresses(state, {bare.pictures[0], bare.pictures[1]}, [&bare] {
+        const int shown = bare.pictures[0]->isHidden() ? 0 : 1;
+        bare.pictures[shown]->show();
+        bare.pictures[1 - shown]->hide();
+    });
+}
+
+// --- first display ----------------------------------------------------------------------
+
+struct Card {
+    QByteArray stream;
+    QImage canvas; // of the picture's size, as the window's backing store would be
+};
+
+std::vector<Card> &Cards() {
+    static std::vector<Card> cards = [] {
+        std::vector<Card> all;
+        for (const auto &picture : cards::Pictures) {
+            QByteArray stream =
+                QByteArray::fromRawData(reinterpret_cast<const char *>(picture.data()),
+                                        static_cast<qsizetype>(picture.size()));
+            const auto size = TJPEGImage::ReadSize(stream);
+            all.push_back({stream, QImage(std::get<QSize>(size), QImage::Format_RGB32)});
+        }
+        return all;
+    }();
+    return cards;
+}
+
+void FirstDisplayProgram(benchmark::State &state) {
+    std::vector<Card> &cards = Cards();
+    std::vector<std::unique_ptr<TJPEGImage>> pictures;
+    pictures.reserve(cards.size());
+    for (auto _ : state) {
+        for (Card &card : cards) {
+            pictures.push_back(std::make_unique<TJPEGImage>(card.stream));
+            QPainter painter(&card.canvas);
+            if (pictures.back()->Draw(painter, 1.0))
+                state.SkipWithError("a card picture did not decode");
+        }
+        benchmark::ClobberMemory();
+        // The program keeps its pictures: freeing them is not what the user waits for.
+        state.PauseTiming();
+        pictures.clear();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(cards.size()));
+}
+
+// libjpeg alone, with the program's settings, each picture into a buffer of its own that
+// is kept, as the program keeps its bitmaps: both sides get fresh memory alike.
+void FirstDisplayFloor(benchmark::State &state) {
+    std::vector<Card> &cards = Cards();
+    std::vector<std::unique_ptr<unsigned char[]>> buffers;
+    buffers.reserve(cards.size());
+    for (auto _ : state) {
+        for (const Card &card : cards) {
+            jpeg_decompress_struct cinfo;
+            jpeg_error_mgr errors;
+            cinfo.err = jpeg_std_error(&errors);
+            jpeg_create_decompress(&cinfo);
+            jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char *>(card.stream.constData()),
+                         static_cast<unsigned long>(card.stream.size()));
+            jpeg_read_header(&cinfo, TRUE);
+            cinfo.out_color_space = JCS_EXT_BGRX;
+            cinfo.dct_method = JDCT_FLOAT;
+            cinfo.scale_num = cinfo.scale_denom = 1;
+            jpeg_start_decompress(&cinfo);
+            const std::size_t stride = cinfo.output_width * 4;
+            buffers.emplace_back(new unsigned char[stride * cinfo.output_height]);
+            while (cinfo.output_scanline < cinfo.output_height) {
+                JSAMPROW row = buffers.back().get() + stride * cinfo.output_scanline;
+                jpeg_read_scanlines(&cinfo, &row, 1);
+            }
+            jpeg_finish_decompress(&cinfo);
+            jpeg_destroy_decompress(&cinfo);
+        }
+        benchmark::ClobberMemory();
+        state.PauseTiming();
+        buffers.clear();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(cards.size()));
+}
+
+} // namespace
+
+// Usage: bench_inprocess [ROUNDS] [Google Benchmark options]
+int main(int argc, char **argv) {
+    int rounds = 15;
+    if (argc > 1 && argv[1][0] != '-') {
+        rounds = std::atoi(argv[1]);
+        argv[1] = argv[0];
+        --argc;
+        ++argv;
+    }
+    // A picture shown the first time gets fresh memory in the program. Pinned at its
+    // default, malloc's threshold maps every bitmap and buffer anew, on both sides,
+    // instead of each getting whatever the heap happens to have kept from the last round.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    QApplication app(argc, argv);
+    struct Figure {
+        const char *name;
+        void (*program)(benchmark::State &);
+        void (*floor)(benchmark::State &);
+    };
+    for (const Figure &figure : {Figure{"step", StepProgram, StepFloor},
+                                 Figure{"first_display", FirstDisplayProgram, FirstDisplayFloor}})
+        for (int round = 1; round <= rounds; ++round) {
+            const std::string suffix = "/round:" + std::to_string(round);
+            const std::string base = figure.name;
+            benchmark::RegisterBenchmark((base + "/program" + suffix).c_str(), figure.program)
+                ->UseRealTime()
+                ->MinTime(0.1);
+            benchmark::RegisterBenchmark((base + "/floor" + suffix).c_str(), figure.floor)
+                ->UseRealTime()
+                ->MinTime(0.1);
+        }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    programWindow.reset();
+    floorWindow.reset();
+    return 0;
+}

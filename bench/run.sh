@@ -1,0 +1,120 @@
+#!/bin/sh
+# Installs what is missing, builds what the benchmarks need with the default preset,
+# measures every figure against its floor in the same run, the two alternating, and
+# prints one table and one name=value line a figure. Usage: bench/run.sh
+set -eu
+
+startup_rounds=31   # start-ups of each program, after 2 not counted
+inprocess_rounds=15 # Google Benchmark runs of each, 0.1 s or more each
+memory_rounds=11    # processes of each
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+scripts/deps.sh test
+work=$(mktemp -d)
+{ cmake --preset default && cmake --build --preset default --target benchmarks; } >"$work/build.log" 2>&1 ||
+    { cat "$work/build.log" >&2; rm -rf "$work"; exit 1; }
+bin=$root/build/default
+
+xvfb=""
+cleanup() {
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+# Qt complains on every start without a runtime folder.
+mkdir -m 700 "$work/runtime"
+export XDG_RUNTIME_DIR="$work/runtime"
+
+# One X server for all the start-ups; it picks a free display and writes its number.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb=$!
+tries=0
+until [ -s "$work/display" ]; do
+    tries=$((tries + 1))
+    [ "$tries" -gt 100 ] && { echo "run.sh: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+    sleep 0.05
+done
+DISPLAY=":$(cat "$work/display")"
+export DISPLAY
+
+echo "Start-up to first frame, $startup_rounds runs each ..." >&2
+(unset QT_QPA_PLATFORM; "$bin/bench/bench_startup" "$startup_rounds" 2 \
+    program="$bin/src/morvelin" floor="$bin/bench/bare_window") >"$work/startup"
+sed 's/^/startup /' "$work/startup" >"$work/samples"
+
+offscreen() { env QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=1 QT_ENABLE_HIGHDPI_SCALING=0 "$@"; }
+
+echo "Step and first display, $inprocess_rounds rounds each ..." >&2
+offscreen "$bin/bench/bench_inprocess" "$inprocess_rounds" --benchmark_out="$work/inprocess.csv" \
+    --benchmark_out_format=csv >"$work/inprocess.log" 2>&1 ||
+    { cat "$work/inprocess.log" >&2; exit 1; }
+# After a header row "name,...", rows are "figure/kind/round:N/...",...; the time of
+# one item is 1 / items_per_second, here in microseconds.
+awk -F, '
+    $1 == "name" { for (i = 1; i <= NF; i++) column[$i] = i; next }
+    column["name"] && $1 ~ /^"/ {
+        gsub(/"/, "", $1)
+        split($1, field, "/")
+        if ($column["error_occurred"] == "true") { print "run.sh: " $1 " failed: " $column["error_message"] > "/dev/stderr"; exit 1 }
+        printf "%s %s %.6f\n", field[1], field[2], 1e6 / $column["items_per_second"]
+    }' "$work/inprocess.csv" >>"$work/samples"
+
+echo "Peak memory, $memory_rounds runs each ..." >&2
+i=0
+while [ "$i" -lt "$memory_rounds" ]; do
+    kib=$(offscreen "$bin/bench/bench_memory")
+    echo "memory program $kib" >>"$work/samples"
+    kib=$(offscreen "$bin/bench/bench_memory_floor")
+    echo "memory floor $kib" >>"$work/samples"
+    i=$((i + 1))
+done
+
+# Each figure: the median, min and max of the program's runs and of the floor's, and the
+# ratio of the two medians against its goal.
+awk '
+    BEGIN {
+        n = split("startup step first_display memory", order, " ")
+        caption["startup"] = "Start-up to first frame"; unit["startup"] = "ms"; goal["startup"] = 1.10
+        caption["step"] = "Step (suivant + repaint)"; unit["step"] = "us"; goal["step"] = 1.20
+        caption["first_display"] = "First display of a card"; unit["first_display"] = "us"; goal["first_display"] = 1.25
+        caption["memory"] = "Peak memory, all cards shown"; unit["memory"] = "MiB"; goal["memory"] = 1.30
+        scale["memory"] = 1 / 1024
+    }
+    { value = $3 * ($1 in scale ? scale[$1] : 1); key = $1 SUBSEP $2; samples[key, ++count[key]] = value }
+    function sort(key, m,   i, j, t) {
+        for (i = 1; i <= m; i++) sorted[i] = samples[key, i]
+        for (i = 2; i <= m; i++) for (j = i; j > 1 && sorted[j - 1] > sorted[j]; j--) {
+            t = sorted[j]; sorted[j] = sorted[j - 1]; sorted[j - 1] = t
+        }
+    }
+    function stats(figure, kind,   key, m) {
+        key = figure SUBSEP kind; m = count[key]
+        if (!m) return 0
+        sort(key, m)
+        median[kind] = m % 2 ? sorted[(m + 1) / 2] : (sorted[m / 2] + sorted[m / 2 + 1]) / 2
+        low[kind] = sorted[1]; high[kind] = sorted[m]; runs[kind] = m
+        return 1
+    }
+    END {
+        printf "\n%-30s %10s %21s %10s %6s %5s  %s\n", "figure", "median", "min-max", "floor", "ratio", "goal", "met"
+        for (f = 1; f <= n; f++) {
+            fig = order[f]
+            if (!stats(fig, "program") || !stats(fig, "floor")) { print "run.sh: no samples for " fig > "/dev/stderr"; bad = 1; continue }
+            ratio = median["program"] / median["floor"]
+            met = ratio <= goal[fig] ? "yes" : "no"
+            u = unit[fig]
+            printf "%-30s %7.3f %-3s %9.3f-%-9.3f %7.3f %-3s %6.3f %5.2f  %s\n", caption[fig], median["program"], u,
+                   low["program"], high["program"], median["floor"], u, ratio, goal[fig], met
+            line = line sprintf("%s_%s=%.3f\n%s_min_%s=%.3f\n%s_max_%s=%.3f\n", fig, tolower(u), median["program"],
+                                fig, tolower(u), low["program"], fig, tolower(u), high["program"])
+            line = line sprintf("%s_floor_%s=%.3f\n%s_floor_min_%s=%.3f\n%s_floor_max_%s=%.3f\n", fig, tolower(u),
+                                median["floor"], fig, tolower(u), low["floor"], fig, tolower(u), high["floor"])
+            line = line sprintf("%s_runs=%d\n%s_ratio=%.3f\n%s_goal=%.2f\n%s_met=%s\n", fig, runs["program"], fig,
+                                ratio, fig, goal[fig], fig, met)
+        }
+        printf "\n%s", line
+        exit bad
+    }' "$work/samples"
