@@ -314,3 +314,23 @@ TEST(ErrorReport, IsAMessageBoxTitledWithTheApplicationTitle) {
     EXPECT_EQ(text, "JPEG error #53.");
     EXPECT_EQ(icon, QMessageBox::Critical);
 }
+
+// A label over a card hides it while shown and lets it show once hidden. (With the design
+// font the value line's last row lies over the cards' first; moved here to be sure.)
+TEST_F(Pictures, CardShowsWhereALabelWasOnceTheLabelIsHidden) {
+    form->StaticText2->move(8, 40);
+    ShowWindow();
+    for (int n = 0; n < 3; ++n)
+        form->Button1Click(); // card 3, at (16, 48)
+    Paint();
+    const QImage &card = static_cast<TJPEGImage *>(form->Image3->Picture())->Bitmap();
+    const QPoint underLine(50, 50);
+    const QRgb cardThere = card.pixel(underLine - QPoint(16, 48));
+    const QRgb labelThere = form->StaticText2->palette().color(QPalette::Window).rgb();
+    ASSERT_NE(cardThere, labelThere);
+    EXPECT_EQ(Screen().pixel(underLine), cardThere);
+    form->Button2Click();
+    EXPECT_EQ(Screen().pixel(underLine), labelThere);
+    form->Button2Click();
+    EXPECT_EQ(Screen().pixel(underLine), cardThere);
+}

@@ -29,15 +29,34 @@ TImage::~TImage() = default;
 
 void TImage::SetPicture(std::unique_ptr<TGraphic> picture) {
     picture_ = std::move(picture);
-    // Showing or hiding the control changes only its picture's area, the rest being
-    // see-through: masked to it, the control no longer has the buttons and labels that
-    // overlap its empty part repainted. Image pixels are never smaller than logical ones.
-    if (picture_)
-        setMask(QRect(QPoint(0, 0), picture_->Size()) & rect());
-    else
-        clearMask();
     setAttribute(Qt::WA_OpaquePaintEvent, false);
+    UpdateMask();
     update();
+}
+
+// Masked to what it can show, a control that is shown or hidden repaints only that: not
+// its empty part, and not the buttons and labels that lie over the card. Image pixels are
+// never smaller than logical ones, so the picture's size in pixels covers it.
+void TImage::UpdateMask() {
+    if (!picture_) {
+        clearMask();
+        return;
+    }
+    // A picture of unknown size (its stream is broken) keeps the whole area, so that it
+    // still gets painted and reports why it cannot be shown.
+    const QSize size = picture_->Size();
+    QRegion shown = size.isValid() ? QRect(QPoint(0, 0), size) & rect() : rect();
+    const QObjectList &siblings = parentWidget()->children();
+    for (qsizetype i = siblings.indexOf(this) + 1; i < siblings.size(); ++i) {
+        auto *above = qobject_cast<QWidget *>(siblings[i]);
+        if (above && !above->isHidden() && above->autoFillBackground() &&
+            !qobject_cast<TImage *>(above))
+            shown -= above->geometry().translated(-pos());
+    }
+    if (shown.isEmpty()) // an empty mask would mean no mask at all
+        shown = QRect(-1, -1, 1, 1);
+    if (shown != mask())
+        setMask(shown);
 }
 
 void TImage::paintEvent(QPaintEvent *event) {

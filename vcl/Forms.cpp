@@ -1,5 +1,7 @@
 #include "Forms.h"
 
+#include "ExtCtrls.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QFileInfo>
@@ -144,6 +146,7 @@ void TForm::DoCreate() {
         setTabOrder(tabOrder_[i - 1].second, tabOrder_[i].second);
     if (!tabOrder_.empty())
         tabOrder_.front().second->setFocus();
+    UpdatePictureMasks();
     UpdateScrollRange();
 }
 
@@ -151,6 +154,9 @@ bool TForm::eventFilter(QObject *watched, QEvent *event) {
     switch (event->type()) {
     case QEvent::ShowToParent:
     case QEvent::HideToParent:
+        if (!qobject_cast<TImage *>(watched))
+            UpdatePictureMasks();
+        [[fallthrough]];
     case QEvent::Move:
         if (watched != viewport())
             UpdateScrollRange();
@@ -167,6 +173,11 @@ bool TForm::eventFilter(QObject *watched, QEvent *event) {
 void TForm::resizeEvent(QResizeEvent *event) {
     QScrollArea::resizeEvent(event);
     UpdateScrollRange();
+}
+
+void TForm::UpdatePictureMasks() {
+    for (TImage *image : client_->findChildren<TImage *>(Qt::FindDirectChildrenOnly))
+        image->UpdateMask();
 }
 
 // The client area is as large as the viewport, or as the visible components reach if

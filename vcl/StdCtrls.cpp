@@ -9,6 +9,7 @@
 TButton::TButton(const TComponentDesign &design, QWidget *parent)
     : QPushButton(QString::fromUtf8(design.caption), parent) {
     setAutoDefault(false);
+    setAutoFillBackground(true); // a card beneath must not show through the corners
     setFocusPolicy(Qt::StrongFocus);
     resize(design.width, design.height);
     connect(this, &QPushButton::clicked, this, [this] {
