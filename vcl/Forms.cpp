@@ -35,7 +35,7 @@ QString ExecutablePath(const char *argv0) {
     return QString::fromStdString(exe.string());
 }
 
-// While Qt connects to the window system its warnings are held back, and a failure
+// While Qt connects to the window system its warnings are dropped, and a failure
 // becomes one plain line instead of Qt's abort.
 void StartUpMessageHandler(QtMsgType type, const QMessageLogContext &, const QString &message) {
     if (type != QtFatalMsg)
