@@ -141,9 +141,9 @@ TEST_F(Soak, ADayOfTicksAndAHundredThousandPressesAgreeWithTheModelAndKeepMemory
     ASSERT_GE(warmKb, 0) << "not every card was drawn during the run";
     for (int k = 1; k <= 32; ++k)
         EXPECT_EQ(pictures[k - 1]->DecodeCount(), 1) << "Image" << k << " decoded again";
-    std::cout << "soak: " << Ticks << " ticks, " << Presses << " presses (" << mouse
-              << " clicks, " << keyboard << " keys, " << tabs << " of them after a Tab); VmRSS "
-              << warmKb << " kB after warm-up, " << endKb << " kB at the end ("
+    std::cout << "soak: " << Ticks << " ticks, " << Presses << " presses (" << mouse << " clicks, "
+              << keyboard << " keys, " << tabs << " of them after a Tab); VmRSS " << warmKb
+              << " kB after warm-up, " << endKb << " kB at the end ("
               << (CheckMemory ? "checked" : "not checked under AddressSanitizer") << ")\n";
     if (CheckMemory) {
         EXPECT_LE(endKb - warmKb, AllowedGrowthKb);
