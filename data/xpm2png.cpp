@@ -14,13 +14,12 @@ int main(int argc, char *argv[]) {
     QImageReader reader(QString::fromLocal8Bit(argv[1]), "xpm");
     const QImage image = reader.read();
     if (image.isNull()) {
-        std::fprintf(stderr, "xpm2png: %s: %s\n", argv[1],
-                     qPrintable(reader.errorString()));
+        std::fprintf(stderr, "xpm2png: %s: %s\n", argv[1], qPrintable(reader.errorString()));
         return 1;
     }
     // Keep the alpha channel so the transparent corners stay transparent.
-    if (!image.convertToFormat(QImage::Format_ARGB32).save(QString::fromLocal8Bit(argv[2]),
-                                                           "png")) {
+    if (!image.convertToFormat(QImage::Format_ARGB32)
+             .save(QString::fromLocal8Bit(argv[2]), "png")) {
         std::fprintf(stderr, "xpm2png: cannot write %s\n", argv[2]);
         return 1;
     }
