@@ -1,6 +1,7 @@
 #include "ExtCtrls.h"
 
 #include "Forms.h"
+#include "StdCtrls.h"
 
 #include <QAccessibleWidget>
 #include <QMetaObject>
@@ -46,12 +47,14 @@ void TImage::UpdateMask() {
     // still gets painted and reports why it cannot be shown.
     const QSize size = picture_->Size();
     QRegion shown = size.isValid() ? QRect(QPoint(0, 0), size) & rect() : rect();
+    const QRect bounds = shown.boundingRect();
     const QObjectList &siblings = parentWidget()->children();
     for (qsizetype i = siblings.indexOf(this) + 1; i < siblings.size(); ++i) {
         auto *above = qobject_cast<QWidget *>(siblings[i]);
-        if (above && !above->isHidden() && above->autoFillBackground() &&
-            !qobject_cast<TImage *>(above))
-            shown -= above->geometry().translated(-pos());
+        if (above && !above->isHidden() && !qobject_cast<TImage *>(above) &&
+            (above->autoFillBackground() || qobject_cast<TButton *>(above)))
+            if (const QRect cover = above->geometry().translated(-pos()); cover.intersects(bounds))
+                shown -= cover;
     }
     if (shown.isEmpty()) // an empty mask would mean no mask at all
         shown = QRect(-1, -1, 1, 1);
@@ -65,14 +68,15 @@ void TImage::paintEvent(QPaintEvent *event) {
     QPainter painter(this);
     // One rectangle at a time: where a label above cuts the region into several, a clip
     // of that shape sends the picture down the raster engine's slow, threaded path.
+    const qreal ratio = devicePixelRatioF();
     std::optional<QString> error;
     for (const QRect &rect : event->region()) {
         painter.setClipRect(rect);
-        if (auto message = picture_->Draw(painter, devicePixelRatioF()))
+        if (auto message = picture_->Draw(painter, ratio))
             error = message;
     }
     // Once the picture covers all of the mask, nothing beneath needs painting first.
-    const bool opaque = picture_->Opaque() && devicePixelRatioF() == 1.0;
+    const bool opaque = picture_->Opaque() && ratio == 1.0;
     if (testAttribute(Qt::WA_OpaquePaintEvent) != opaque)
         setAttribute(Qt::WA_OpaquePaintEvent, opaque);
     if (error) {

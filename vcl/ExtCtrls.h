@@ -22,8 +22,9 @@ public:
 
     void SetPicture(std::unique_ptr<TGraphic> picture);
     TGraphic *Picture() const { return picture_.get(); }
-    // Limits the control to its picture less what opaque components above it cover; to be
-    // called again when one of those is shown or hidden.
+    // Limits the control to its picture less what opaque components above it cover (those
+    // Qt fills, and buttons, which fill themselves); to be called again when one of those
+    // is shown or hidden.
     void UpdateMask();
 
 protected:

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QIcon>
 #include <QMessageBox>
 #include <QPixmap>
@@ -110,9 +111,18 @@ TForm::TForm(const TFormDesign &design) : client_(new QWidget) {
     setFocusPolicy(Qt::NoFocus);
     setWidgetResizable(false);
 
+    // The preferred face, else the first of its stand-ins that is installed. Only installed
+    // ones are asked for: for a missing first face Qt has fontconfig work out that face's
+    // whole fallback list before it tries the next one.
+    QStringList faces = {QString::fromLatin1(design.fontName), "Microsoft Sans Serif",
+                         "Liberation Sans", "Arimo", "DejaVu Sans"};
+    const QStringList installed = QFontDatabase::families();
+    QStringList present;
+    for (const QString &face : faces)
+        if (installed.contains(face, Qt::CaseInsensitive))
+            present << face;
     QFont font;
-    font.setFamilies({QString::fromLatin1(design.fontName), "Microsoft Sans Serif",
-                      "Liberation Sans", "Arimo", "DejaVu Sans"});
+    font.setFamilies(present.isEmpty() ? faces : present);
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(design.fontHeight);
     setFont(font);
@@ -154,8 +164,13 @@ bool TForm::eventFilter(QObject *watched, QEvent *event) {
     switch (event->type()) {
     case QEvent::ShowToParent:
     case QEvent::HideToParent:
-        if (!qobject_cast<TImage *>(watched))
-            UpdatePictureMasks();
+        if (watched != viewport() && !qobject_cast<TImage *>(watched))
+            UpdatePictureMasks(static_cast<QWidget *>(watched));
+        // A component within the viewport neither makes nor ends the scroll range: the
+        // client area is never smaller than the viewport.
+        if (auto *component = static_cast<QWidget *>(watched);
+            QRect(QPoint(0, 0), viewport()->size()).contains(component->geometry()))
+            break;
         [[fallthrough]];
     case QEvent::Move:
         if (watched != viewport())
@@ -175,9 +190,11 @@ void TForm::resizeEvent(QResizeEvent *event) {
     UpdateScrollRange();
 }
 
-void TForm::UpdatePictureMasks() {
+// Only the pictures that the changed component overlaps can have their masks changed.
+void TForm::UpdatePictureMasks(const QWidget *changed) {
     for (TImage *image : client_->findChildren<TImage *>(Qt::FindDirectChildrenOnly))
-        image->UpdateMask();
+        if (!changed || image->geometry().intersects(changed->geometry()))
+            image->UpdateMask();
 }
 
 // The client area is as large as the viewport, or as the visible components reach if

@@ -87,7 +87,7 @@ protected:
 private:
     void Place(QWidget *component, const TComponentDesign &design);
     void UpdateScrollRange();
-    void UpdatePictureMasks();
+    void UpdatePictureMasks(const QWidget *changed = nullptr);
     QWidget *client_;
     std::vector<std::pair<int, QWidget *>> tabOrder_;
 };

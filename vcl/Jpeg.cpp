@@ -96,8 +96,12 @@ std::variant<QSize, int> TJPEGImage::ReadSize(const QByteArray &encoded) {
 QSize TJPEGImage::Size() const {
     if (Decoded())
         return bitmap_.size();
-    const auto size = ReadSize(encoded_);
-    return std::holds_alternative<QSize>(size) ? std::get<QSize>(size) : QSize();
+    if (!size_.isValid()) {
+        const auto size = ReadSize(encoded_);
+        if (std::holds_alternative<QSize>(size))
+            size_ = std::get<QSize>(size);
+    }
+    return size_;
 }
 
 std::optional<QString> TJPEGImage::Draw(QPainter &painter, qreal devicePixelRatio) {

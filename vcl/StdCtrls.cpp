@@ -9,7 +9,6 @@
 TButton::TButton(const TComponentDesign &design, QWidget *parent)
     : QPushButton(QString::fromUtf8(design.caption), parent) {
     setAutoDefault(false);
-    setAutoFillBackground(true); // a card beneath must not show through the corners
     setFocusPolicy(Qt::StrongFocus);
     resize(design.width, design.height);
     connect(this, &QPushButton::clicked, this, [this] {
@@ -52,7 +51,13 @@ void TButton::paintEvent(QPaintEvent *) {
         style()->drawControl(QStyle::CE_PushButton, &option, &painter, this);
         lookKey_ = key;
     }
-    QPainter(this).drawPixmap(0, 0, look_);
+    // The background is filled here, so that a card beneath cannot show through the
+    // corners, and not by Qt (autoFillBackground): Qt would count the button opaque and cut
+    // it out of every region it repaints around it, at each step. The cards' masks keep the
+    // buttons out of a card's repaint anyway.
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().brush(backgroundRole()));
+    painter.drawPixmap(0, 0, look_);
 }
 
 TStaticText::TStaticText(const TComponentDesign &design, QWidget *parent)
