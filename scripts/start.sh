@@ -3,6 +3,7 @@
 set -eu
 cd "$(dirname "$0")/.."
 scripts/deps.sh run
-cmake --preset default
+# Only the program: its tests and benchmarks need the test packages.
+cmake --preset default -DMORVELIN_TESTS=OFF -DMORVELIN_BENCHMARKS=OFF
 cmake --build --preset default --target morvelin
 exec build/default/src/morvelin
