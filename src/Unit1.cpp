@@ -10,6 +10,7 @@ TForm1 *Form1 = nullptr;
 const TFormDesign TForm1::WindowDesign = {"Morvelin 32 cartes", 204, 128, 334, 396,
                                           "MS Sans Serif",      11};
 
+// The code lines' string views wrap string literals, so .data() is NUL-terminated.
 // clang-format off
 const std::array<TForm1::ComponentRow, 40> TForm1::Design = {{
     {&TForm1::Image1, {"Image1", 16, 56, 241, 321}},

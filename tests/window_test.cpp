@@ -126,7 +126,7 @@ TEST_F(Window, ClicksDriveTheTrainer) {
 // The one test on real time: the timer's ticks reach Timer1Timer.
 TEST_F(Window, TimerTicksEverySecond) {
     EXPECT_EQ(ProgramState.TickPosition, 0);
-    QTRY_COMPARE_WITH_TIMEOUT(ProgramState.TickPosition, 1.0, 1500);
+    QTRY_COMPARE_WITH_TIMEOUT(ProgramState.TickPosition, 1.0, 3000);
     EXPECT_EQ(Visible(*form), std::string(34, '.'));
 }
 

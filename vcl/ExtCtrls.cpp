@@ -37,7 +37,8 @@ void TImage::SetPicture(std::unique_ptr<TGraphic> picture) {
 
 // Masked to what it can show, a control that is shown or hidden repaints only that: not
 // its empty part, and not the buttons and labels that lie over the card. Image pixels are
-// never smaller than logical ones, so the picture's size in pixels covers it.
+// never smaller than logical ones (the screen's scale is at least 1), so the
+// picture's size in pixels covers it.
 void TImage::UpdateMask() {
     if (!picture_) {
         clearMask();
@@ -77,8 +78,13 @@ void TImage::paintEvent(QPaintEvent *event) {
     }
     // Once the picture covers all of the mask, nothing beneath needs painting first.
     const bool opaque = picture_->Opaque() && ratio == 1.0;
-    if (testAttribute(Qt::WA_OpaquePaintEvent) != opaque)
+    if (testAttribute(Qt::WA_OpaquePaintEvent) != opaque) {
         setAttribute(Qt::WA_OpaquePaintEvent, opaque);
+        // After a change of screen scale the picture no longer covers its mask: paint
+        // again, with what lies beneath, so no stale pixels stay beside it.
+        if (!opaque)
+            update();
+    }
     if (error) {
         // Reported once the paint is over: a message box must not open inside a paint.
         QMetaObject::invokeMethod(

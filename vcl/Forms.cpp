@@ -25,7 +25,8 @@ namespace {
 // Qt keeps a reference to argc and the argv array for the application's lifetime.
 int qtArgc = 1;
 char *qtArgv[2] = {nullptr, nullptr};
-QString programName; // for the start-up message handler
+QString programName;     // for the start-up message handler
+bool displayUnreachable; // Qt said so while starting
 QtMessageHandler previousHandler = nullptr;
 
 QString ExecutablePath(const char *argv0) {
@@ -39,15 +40,18 @@ QString ExecutablePath(const char *argv0) {
 // While Qt connects to the window system its warnings are dropped, and a failure
 // becomes one plain line instead of Qt's abort.
 void StartUpMessageHandler(QtMsgType type, const QMessageLogContext &, const QString &message) {
-    if (type != QtFatalMsg)
+    if (type != QtFatalMsg) {
+        if (message.contains(QLatin1String("could not connect to display")))
+            displayUnreachable = true;
         return;
+    }
     const char *display = std::getenv("DISPLAY");
     QString reason;
-    if (message.contains(QLatin1String("platform plugin")) || message.contains("display"))
-        reason = display && *display
-                     ? QStringLiteral("the display \"%1\" cannot be reached").arg(display)
-                     : QStringLiteral("no display is set (DISPLAY is empty)");
-    else
+    if (!display || !*display)
+        reason = QStringLiteral("no display is set (DISPLAY is empty)");
+    else if (displayUnreachable)
+        reason = QStringLiteral("the display \"%1\" cannot be reached").arg(display);
+    else // the platform plugin itself failed, for instance
         reason = message.section('\n', 0, 0);
     std::fprintf(stderr, "%s: cannot open a window: %s\n", qPrintable(programName),
                  qPrintable(reason));
@@ -127,9 +131,7 @@ TForm::TForm(const TFormDesign &design) : client_(new QWidget) {
     font.setPixelSize(design.fontHeight);
     setFont(font);
 
-    QPalette background = client_->palette();
-    background.setColor(QPalette::Window, background.color(QPalette::Button));
-    client_->setPalette(background);
+    ApplyBackground();
     client_->setAutoFillBackground(true);
     client_->setObjectName("ClientArea");
     setWidget(client_);
@@ -183,6 +185,13 @@ bool TForm::eventFilter(QObject *watched, QEvent *event) {
         break;
     }
     return QScrollArea::eventFilter(watched, event);
+}
+
+// The client area is drawn in the palette's button colour.
+void TForm::ApplyBackground() {
+    QPalette background = palette();
+    background.setColor(QPalette::Window, background.color(QPalette::Button));
+    client_->setPalette(background);
 }
 
 void TForm::resizeEvent(QResizeEvent *event) {

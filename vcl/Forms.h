@@ -86,6 +86,7 @@ protected:
 
 private:
     void Place(QWidget *component, const TComponentDesign &design);
+    void ApplyBackground();
     void UpdateScrollRange();
     void UpdatePictureMasks(const QWidget *changed = nullptr);
     QWidget *client_;

@@ -34,8 +34,8 @@ constexpr J_COLOR_SPACE qtRgb32 = JCS_EXT_XRGB;
 // error longjmps back into it. With out == nullptr only the header is read. Returns 0,
 // or the message code of the error.
 int RunDecoder(const unsigned char *data, unsigned long size, QImage *out, QSize *headerSize) {
-    jpeg_decompress_struct cinfo;
-    ErrorManager errors;
+    jpeg_decompress_struct cinfo{}; // zeroed: destroyable even if creating it fails
+    ErrorManager errors{};
     cinfo.err = jpeg_std_error(&errors.pub);
     errors.pub.error_exit = ErrorExit;
     errors.pub.output_message = OutputMessage;

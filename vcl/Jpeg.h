@@ -32,7 +32,7 @@ public:
 
 private:
     QByteArray encoded_;
-    mutable QSize size_; // from the header, read once
+    mutable QSize size_; // from the header, read once it could be read
     QImage bitmap_;
     bool broken_ = false;
     int decodeCount_ = 0;

@@ -60,6 +60,14 @@ void TButton::paintEvent(QPaintEvent *) {
     painter.drawPixmap(0, 0, look_);
 }
 
+void TButton::changeEvent(QEvent *event) {
+    // A new style, palette or font may draw differently in the same state.
+    if (event->type() == QEvent::StyleChange || event->type() == QEvent::PaletteChange ||
+        event->type() == QEvent::FontChange)
+        lookKey_ = {};
+    QPushButton::changeEvent(event);
+}
+
 TStaticText::TStaticText(const TComponentDesign &design, QWidget *parent)
     : QLabel(QString::fromUtf8(design.caption), parent) {
     setFocusPolicy(Qt::NoFocus);

@@ -9,7 +9,8 @@
 
 #include <functional>
 
-// A push button. Enter presses it like Space, but only with no Shift, Ctrl or Alt held.
+// A push button. Enter presses it, once per key press and again while held, but only
+// with no Shift, Ctrl or Alt held; Space presses it as usual.
 class TButton : public QPushButton {
     Q_OBJECT
 
@@ -20,6 +21,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     // The button as drawn in one state. Laying out the caption is most of the cost of a
