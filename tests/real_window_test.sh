@@ -23,14 +23,21 @@ for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(cat "$work/display")"
 
 screen() { import -window root rgb:- | md5sum; }
+# Waits up to ten seconds for the screen to differ from $1.
+changed_from() {
+    for _ in $(seq 50); do [ "$(screen)" != "$1" ] && return 0; sleep 0.2; done
+    return 1
+}
 
 # Starts the program with the given arguments and sets $app and $window.
 start() {
+    local blank
+    blank=$(screen)
     "$program" "$@" >"$work/out" 2>&1 &
     app=$!
     window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Morvelin 32 cartes$' | head -1)
     [ -n "$window" ] || { fail "no window titled 'Morvelin 32 cartes' (args: $*)"; return 1; }
-    sleep 0.5 # the first frame
+    changed_from "$blank" || fail "the window never painted (args: $*)"
 }
 
 # Closes the window as a window manager would; the program must end with status 0.
@@ -38,6 +45,7 @@ stop() {
     "$xclose" "$window"
     local status
     for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$app" 2>/dev/null && { fail "the program went on after its window was closed"; kill "$app"; }
     wait "$app"
     status=$?
     app=
@@ -60,18 +68,16 @@ if start; then
     xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (32 x 32)' || fail "no 32 x 32 window icon"
     empty=$(screen)
     xdotool mousemove --window "$window" 276 76 click 1 # "suivant"
-    sleep 0.5
+    changed_from "$empty" || fail "a click on 'suivant' did not change the screen"
     first=$(screen)
-    [ "$first" != "$empty" ] || fail "a click on 'suivant' did not change the screen"
     xdotool windowfocus --sync "$window" key Return
-    sleep 0.5
-    [ "$(screen)" != "$first" ] || fail "Enter on 'suivant' did not change the screen"
+    changed_from "$first" || fail "Enter on 'suivant' did not change the screen"
+    stepped=$(screen)
     xdotool mousemove --window "$window" 272 124 click 1 # "Code"
-    sleep 0.5
+    changed_from "$stepped" || fail "a click on 'Code' did not show the code lines"
     coded=$(screen)
     xdotool mousemove --window "$window" 272 124 click 1
-    sleep 0.5
-    [ "$(screen)" != "$coded" ] || fail "a second click on 'Code' did not hide the code lines"
+    changed_from "$coded" || fail "a second click on 'Code' did not hide the code lines"
     stop
 fi
 
