@@ -335,3 +335,21 @@ TEST_F(Window, ButtonsRedrawWhenTheirStateChanges) {
     form->Button2->setDown(false);
     EXPECT_EQ(form->Button2->grab().toImage(), unfocused);
 }
+
+// When the desktop's colours change, the background and the buttons follow.
+TEST_F(Window, FollowsTheDesktopsColours) {
+    ShowWindow();
+    const QImage button = form->Button1->grab().toImage();
+    const QPalette original = QApplication::palette();
+    QPalette changed = original;
+    changed.setColor(QPalette::Button, QColor(200, 220, 240));
+    QApplication::setPalette(changed);
+    QApplication::processEvents(); // Qt posts the change to each widget
+    EXPECT_EQ(form->ClientArea()->palette().color(QPalette::Window), QColor(200, 220, 240));
+    EXPECT_EQ(Screen().pixelColor(100, 200), QColor(200, 220, 240));
+    EXPECT_NE(form->Button1->grab().toImage(), button);
+    QApplication::setPalette(original);
+    QApplication::processEvents();
+    EXPECT_EQ(form->Button1->grab().toImage(), button);
+    EXPECT_EQ(Screen().pixelColor(100, 200), original.color(QPalette::Button));
+}

@@ -187,11 +187,18 @@ bool TForm::eventFilter(QObject *watched, QEvent *event) {
     return QScrollArea::eventFilter(watched, event);
 }
 
-// The client area is drawn in the palette's button colour.
+// The client area is drawn in the palette's button colour, and follows it when the
+// desktop's colours change.
 void TForm::ApplyBackground() {
     QPalette background = palette();
     background.setColor(QPalette::Window, background.color(QPalette::Button));
     client_->setPalette(background);
+}
+
+void TForm::changeEvent(QEvent *event) {
+    if (event->type() == QEvent::PaletteChange)
+        ApplyBackground();
+    QScrollArea::changeEvent(event);
 }
 
 void TForm::resizeEvent(QResizeEvent *event) {

@@ -83,6 +83,7 @@ protected:
     void DoCreate();
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void Place(QWidget *component, const TComponentDesign &design);
