@@ -15,8 +15,7 @@ shift 3
 trees=()
 for tree in "$@"; do trees+=("$(readlink -f "$tree")"); done
 supp=$(cd "$(dirname "$0")" && pwd)/valgrind.supp
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+. "$(dirname "$0")/x_session.sh"
 
 sanitized() { nm "$program" 2>/dev/null | grep -q __asan_init || ldd "$program" | grep -q libasan; }
 case "$mode" in
@@ -31,32 +30,15 @@ strace)
 *) echo "usage: $0 valgrind|strace PROGRAM XCLOSE [TREE...]" >&2; exit 2 ;;
 esac
 
-work=$(mktemp -d)
-cleanup() {
-    [ -n "${app:-}" ] && kill "$app" 2>/dev/null
-    [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
 mkdir -m 700 "$work/home" "$work/runtime"
 export HOME=$work/home XDG_RUNTIME_DIR=$work/runtime
 export DBUS_SESSION_BUS_ADDRESS=unix:path=$work/runtime/bus
 unset XDG_CONFIG_HOME XDG_CACHE_HOME XDG_DATA_HOME XDG_STATE_HOME QT_QPA_PLATFORM
 
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-DISPLAY=":$(cat "$work/display")"
-export DISPLAY
+start_xvfb
 cd "$work" || exit 1
 
-screen() { import -window root rgb:- | md5sum; }
-# Waits up to a minute (valgrind is slow) for the screen to differ from $1.
-changed_from() {
-    for _ in $(seq 300); do [ "$(screen)" != "$1" ] && return 0; sleep 0.2; done
-    return 1
-}
+slow=60 # seconds for the screen to change: valgrind is slow
 click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
 
 # Runs the program under the given command: four steps, the code lines, a pick, close.
@@ -73,15 +55,15 @@ session() {
         sleep 0.2
     done
     [ -n "$window" ] || { fail "no window titled 'Morvelin 32 cartes': $(tail -3 "$work/out")"; return 1; }
-    changed_from "$blank" || fail "the window never painted"
+    changed_from "$blank" $slow || fail "the window never painted"
     for step in 1 2 3 4; do
         before=$(screen)
         click 276 76 # "suivant"
-        changed_from "$before" || fail "step $step: 'suivant' changed nothing on screen"
+        changed_from "$before" $slow || fail "step $step: 'suivant' changed nothing on screen"
     done
     before=$(screen)
     click 272 124 # "Code"
-    changed_from "$before" || fail "'Code' changed nothing on screen"
+    changed_from "$before" $slow || fail "'Code' changed nothing on screen"
     click 272 154 # "Alea"
     sleep 2
     "$xclose" "$window"

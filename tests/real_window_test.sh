@@ -5,29 +5,8 @@
 # Usage: real_window_test.sh PROGRAM XCLOSE
 set -u
 program=$1 xclose=$2
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
-work=$(mktemp -d)
-cleanup() {
-    [ -n "${app:-}" ] && kill "$app" 2>/dev/null
-    [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$work/display")"
-
-screen() { import -window root rgb:- | md5sum; }
-# Waits up to ten seconds for the screen to differ from $1.
-changed_from() {
-    for _ in $(seq 50); do [ "$(screen)" != "$1" ] && return 0; sleep 0.2; done
-    return 1
-}
+. "$(dirname "$0")/x_session.sh"
+start_xvfb
 
 # Starts the program with the given arguments and sets $app and $window.
 start() {

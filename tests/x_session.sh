@@ -1,0 +1,31 @@
+# Shared by the tests that run the real program in an X server of their own; sourced.
+# Gives: fail and $failures, a scratch folder $work removed on exit with the program
+# ($app) and the server, an Xvfb on $DISPLAY, and screen comparisons.
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+work=$(mktemp -d)
+cleanup() {
+    [ -n "${app:-}" ] && kill "$app" 2>/dev/null
+    [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# -displayfd lets the server pick a free display itself, so parallel tests cannot clash.
+start_xvfb() {
+    exec 3>"$work/display"
+    Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
+    xvfb=$!
+    for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+    DISPLAY=":$(cat "$work/display")"
+    export DISPLAY
+}
+
+screen() { import -window root rgb:- | md5sum; }
+# Waits up to $2 seconds (10 unless given) for the screen to differ from $1.
+changed_from() {
+    for _ in $(seq $((${2:-10} * 5))); do [ "$(screen)" != "$1" ] && return 0; sleep 0.2; done
+    return 1
+}
