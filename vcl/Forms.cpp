@@ -27,7 +27,6 @@ int qtArgc = 1;
 char *qtArgv[2] = {nullptr, nullptr};
 QString programName;     // for the start-up message handler
 bool displayUnreachable; // Qt said so while starting
-QtMessageHandler previousHandler = nullptr;
 
 QString ExecutablePath(const char *argv0) {
     std::error_code error;
@@ -82,7 +81,7 @@ void TApplication::Initialize() {
     if (app_)
         return;
     programName = title_;
-    previousHandler = qInstallMessageHandler(StartUpMessageHandler);
+    const QtMessageHandler previousHandler = qInstallMessageHandler(StartUpMessageHandler);
     app_ = std::make_unique<QApplication>(qtArgc, qtArgv);
     qInstallMessageHandler(previousHandler);
     QCoreApplication::setApplicationName(title_);
@@ -162,27 +161,19 @@ void TForm::DoCreate() {
     UpdateScrollRange();
 }
 
+// Watches the viewport's size and the components' visibility.
 bool TForm::eventFilter(QObject *watched, QEvent *event) {
-    switch (event->type()) {
-    case QEvent::ShowToParent:
-    case QEvent::HideToParent:
-        if (watched != viewport() && !qobject_cast<TImage *>(watched))
-            UpdatePictureMasks(static_cast<QWidget *>(watched));
+    if (watched == viewport()) {
+        if (event->type() == QEvent::Resize)
+            UpdateScrollRange();
+    } else if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent) {
+        auto *component = static_cast<QWidget *>(watched);
+        if (!qobject_cast<TImage *>(component))
+            UpdatePictureMasks(component);
         // A component within the viewport neither makes nor ends the scroll range: the
         // client area is never smaller than the viewport.
-        if (auto *component = static_cast<QWidget *>(watched);
-            QRect(QPoint(0, 0), viewport()->size()).contains(component->geometry()))
-            break;
-        [[fallthrough]];
-    case QEvent::Move:
-        if (watched != viewport())
+        if (!QRect(QPoint(0, 0), viewport()->size()).contains(component->geometry()))
             UpdateScrollRange();
-        break;
-    case QEvent::Resize:
-        UpdateScrollRange();
-        break;
-    default:
-        break;
     }
     return QScrollArea::eventFilter(watched, event);
 }
