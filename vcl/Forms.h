@@ -13,7 +13,6 @@
 #include <vector>
 
 class QApplication;
-class QIcon;
 
 class TApplication {
 public:

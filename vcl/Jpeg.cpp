@@ -33,7 +33,7 @@ constexpr J_COLOR_SPACE qtRgb32 = JCS_EXT_XRGB;
 // Runs libjpeg on the stream. Nothing with a destructor may live in this frame, since an
 // error longjmps back into it. With out == nullptr only the header is read. Returns 0,
 // or the message code of the error.
-int RunDecoder(const unsigned char *data, unsigned long size, QImage *out, QSize *headerSize) {
+int RunDecoder(const QByteArray &encoded, QImage *out, QSize *headerSize) {
     jpeg_decompress_struct cinfo{}; // zeroed: destroyable even if creating it fails
     ErrorManager errors{};
     cinfo.err = jpeg_std_error(&errors.pub);
@@ -44,7 +44,8 @@ int RunDecoder(const unsigned char *data, unsigned long size, QImage *out, QSize
         return errors.pub.msg_code;
     }
     jpeg_create_decompress(&cinfo);
-    jpeg_mem_src(&cinfo, data, size);
+    jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char *>(encoded.constData()),
+                 static_cast<unsigned long>(encoded.size()));
     jpeg_read_header(&cinfo, TRUE);
     *headerSize = QSize(static_cast<int>(cinfo.image_width), static_cast<int>(cinfo.image_height));
     if (out) {
@@ -77,18 +78,14 @@ TJPEGImage::TJPEGImage(QByteArray encoded) : encoded_(std::move(encoded)) {}
 std::variant<QImage, int> TJPEGImage::Decode(const QByteArray &encoded) {
     QImage bitmap;
     QSize size;
-    const auto *data = reinterpret_cast<const unsigned char *>(encoded.constData());
-    if (const int code =
-            RunDecoder(data, static_cast<unsigned long>(encoded.size()), &bitmap, &size))
+    if (const int code = RunDecoder(encoded, &bitmap, &size))
         return code;
     return bitmap;
 }
 
 std::variant<QSize, int> TJPEGImage::ReadSize(const QByteArray &encoded) {
     QSize size;
-    const auto *data = reinterpret_cast<const unsigned char *>(encoded.constData());
-    if (const int code =
-            RunDecoder(data, static_cast<unsigned long>(encoded.size()), nullptr, &size))
+    if (const int code = RunDecoder(encoded, nullptr, &size))
         return code;
     return size;
 }
