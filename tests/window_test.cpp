@@ -266,6 +266,7 @@ TEST_F(Window, ScrollBarsAppearWhenTheWindowIsTooSmall) {
     EXPECT_TRUE(shown.contains(form->StaticText4->geometry())) << "the last corner is reachable";
 
     for (QSize size : {QSize(334, 396), QSize(600, 500)}) {
+        SCOPED_TRACE(std::to_string(size.width()) + " x " + std::to_string(size.height()));
         form->resize(size);
         QApplication::processEvents();
         EXPECT_FALSE(form->horizontalScrollBar()->isVisible());
