@@ -24,9 +24,13 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-# Qt complains on every start without a runtime folder.
+# A desktop session's environment of the programs' own: a runtime folder (Qt complains on
+# every start without one) and a session bus address where no bus answers, so that
+# libdbus starts no dbus-launch whose daemon would outlive the run.
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR="$work/runtime"
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/runtime/bus"
+unset WAYLAND_DISPLAY XDG_SESSION_TYPE
 
 # One X server for all the start-ups; it picks a free display and writes its number.
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &

@@ -186,8 +186,12 @@ newest=$(sed -n 's:.*<release version="\([^"]*\)".*:\1:p' "$metainfo" | head -n 
 # manager the desktop file's name, which is how docks match the two.
 name=$(desktop_value "$desktop" Name)
 desktop_id=$(basename "$desktop" .desktop)
+# It runs with a session environment of its own: a runtime folder, and a bus address where
+# no bus answers, so that libdbus starts no dbus-launch whose daemon would outlive the test.
+mkdir -m 700 "$tmp/runtime"
 # shellcheck disable=SC2016 # expanded by the inner shell
-env -u QT_QPA_PLATFORM xvfb-run -a sh -c '
+env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY -u XDG_SESSION_TYPE XDG_RUNTIME_DIR="$tmp/runtime" \
+    DBUS_SESSION_BUS_ADDRESS="unix:path=$tmp/runtime/bus" xvfb-run -a sh -c '
     "$1" & pid=$!
     window=$(timeout 10 xdotool search --sync --name "^$2\$" | head -n 1) || true
     [ -n "$window" ] && xprop -id "$window" WM_CLASS >"$3"
