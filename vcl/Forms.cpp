@@ -9,14 +9,17 @@
 #include <QIcon>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QRegularExpression>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QStringList>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 TApplication *Application = nullptr;
 
@@ -25,8 +28,10 @@ namespace {
 // Qt keeps a reference to argc and the argv array for the application's lifetime.
 int qtArgc = 1;
 char *qtArgv[2] = {nullptr, nullptr};
-QString programName;     // for the start-up message handler
-bool displayUnreachable; // Qt said so while starting
+QString programName; // for the start-up message handler
+// What Qt said while it tried the window systems.
+bool xUnreachable, waylandUnreachable;
+QStringList missingPlugins;
 
 QString ExecutablePath(const char *argv0) {
     std::error_code error;
@@ -36,24 +41,61 @@ QString ExecutablePath(const char *argv0) {
     return QString::fromStdString(exe.string());
 }
 
+QString Variable(const char *name) {
+    const char *value = std::getenv(name);
+    return QString::fromLocal8Bit(value ? value : "");
+}
+
+// The real cause, from what Qt reported on the way: a window system without its platform
+// plugin, no display named, or a display named that does not answer.
+QString StartUpFailure(const QString &fatal) {
+    const QString x = Variable("DISPLAY"), wayland = Variable("WAYLAND_DISPLAY");
+    QStringList causes;
+    for (const QString &plugin : std::as_const(missingPlugins)) {
+        if (plugin.startsWith(QLatin1String("wayland")))
+            causes << QStringLiteral(
+                "no Qt platform plugin for Wayland is installed (qt6-wayland)");
+        else if (plugin == QLatin1String("xcb"))
+            causes << QStringLiteral("no Qt platform plugin for X is installed (qt6-qpa-plugins)");
+        else
+            causes << QStringLiteral("no Qt platform plugin \"%1\" is installed").arg(plugin);
+    }
+    if (waylandUnreachable)
+        causes << (wayland.isEmpty() ? QStringLiteral("no Wayland display is set "
+                                                      "(WAYLAND_DISPLAY is empty)")
+                                     : QStringLiteral("the Wayland display \"%1\" cannot be "
+                                                      "reached")
+                                           .arg(wayland));
+    if (xUnreachable) {
+        if (!x.isEmpty())
+            causes << QStringLiteral("the X display \"%1\" cannot be reached").arg(x);
+        else if (wayland.isEmpty() && !waylandUnreachable)
+            causes << QStringLiteral("no X or Wayland display is set "
+                                     "(DISPLAY and WAYLAND_DISPLAY are empty)");
+        else
+            causes << QStringLiteral("no X display is set (DISPLAY is empty)");
+    }
+    if (causes.isEmpty()) // the platform plugin itself failed, for instance
+        return fatal.section('\n', 0, 0);
+    return causes.join(QLatin1String("; "));
+}
+
 // While Qt connects to the window system its warnings are dropped, and a failure
 // becomes one plain line instead of Qt's abort.
 void StartUpMessageHandler(QtMsgType type, const QMessageLogContext &, const QString &message) {
     if (type != QtFatalMsg) {
+        static const QRegularExpression missing(
+            QStringLiteral("Could not find the Qt platform plugin \"([^\"]+)\""));
         if (message.contains(QLatin1String("could not connect to display")))
-            displayUnreachable = true;
+            xUnreachable = true;
+        else if (message.contains(QLatin1String("Failed to create wl_display")))
+            waylandUnreachable = true;
+        else if (const QRegularExpressionMatch match = missing.match(message); match.hasMatch())
+            missingPlugins << match.captured(1);
         return;
     }
-    const char *display = std::getenv("DISPLAY");
-    QString reason;
-    if (!display || !*display)
-        reason = QStringLiteral("no display is set (DISPLAY is empty)");
-    else if (displayUnreachable)
-        reason = QStringLiteral("the display \"%1\" cannot be reached").arg(display);
-    else // the platform plugin itself failed, for instance
-        reason = message.section('\n', 0, 0);
     std::fprintf(stderr, "%s: cannot open a window: %s\n", qPrintable(programName),
-                 qPrintable(reason));
+                 qPrintable(StartUpFailure(message)));
     std::_Exit(1);
 }
 
