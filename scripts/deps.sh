@@ -7,7 +7,8 @@ run_packages="g++ cmake ninja-build qt6-base-dev qt6-qpa-plugins libgl-dev libjp
     fonts-dejavu-core fonts-liberation2"
 test_packages="libgtest-dev libbenchmark-dev libjpeg-turbo-progs xvfb xauth xdotool
     x11-utils libx11-dev libxdamage-dev clang libclang-rt-14-dev valgrind strace
-    desktop-file-utils appstream dpkg-dev file imagemagick binutils clang-format"
+    desktop-file-utils appstream dpkg-dev file imagemagick binutils clang-format
+    libxtst-dev libxext-dev"
 
 case "${1:-}" in
 run) wanted=$run_packages ;;

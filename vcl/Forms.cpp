@@ -167,13 +167,9 @@ bool TForm::eventFilter(QObject *watched, QEvent *event) {
             UpdateScrollRange();
     } else if ((event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent) &&
                watched->parent() == client_) {
-        auto *component = static_cast<QWidget *>(watched);
-        if (!qobject_cast<TImage *>(component))
+        if (!qobject_cast<TImage *>(watched))
             UpdateCover();
-        // A component within the viewport neither makes nor ends the scroll range: the
-        // client area is never smaller than the viewport.
-        if (!QRect(QPoint(0, 0), viewport()->size()).contains(component->geometry()))
-            UpdateScrollRange();
+        UpdateScrollRange();
     }
     return QScrollArea::eventFilter(watched, event);
 }

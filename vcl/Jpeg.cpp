@@ -120,8 +120,7 @@ std::optional<QString> TJPEGImage::Draw(QPainter &painter, qreal devicePixelRati
         bitmap_ = std::move(std::get<QImage>(result));
     }
     // One image pixel to one device pixel, whatever the screen's scale.
-    if (bitmap_.devicePixelRatio() != devicePixelRatio)
-        bitmap_.setDevicePixelRatio(devicePixelRatio);
+    bitmap_.setDevicePixelRatio(devicePixelRatio);
     painter.drawImage(QPointF(0, 0), bitmap_);
     return std::nullopt;
 }
