@@ -45,12 +45,15 @@ protected:
     void paintEvent(QPaintEvent *event) override {
         QPainter painter(this);
         const QRect shown = Rect(current_);
-        const QImage *image = current_ ? &images_[static_cast<std::size_t>(current_ - 1)] : nullptr;
-        // Whole rectangles only: a clip would cost more than the drawing.
-        if (image)
-            for (const QRect &r : event->region() & shown)
-                painter.drawImage(r.topLeft(), *image, r.translated(-shown.topLeft()));
-        const QBrush background = palette().window();
+        // A whole picture clipped to one rectangle at a time takes the raster engine's
+        // plain copy; a source rectangle, or a clip of several, takes its slower path.
+        if (current_)
+            for (const QRect &r : event->region() & shown) {
+                painter.setClipRect(r);
+                painter.drawImage(shown.topLeft(), images_[static_cast<std::size_t>(current_ - 1)]);
+            }
+        painter.setClipping(false);
+        const QColor background = palette().color(QPalette::Window);
         for (const QRect &r : event->region() - shown)
             painter.fillRect(r, background);
     }

@@ -29,6 +29,7 @@ namespace {
 
 Display *display;
 int damageEventBase;
+int damageOpcode;
 
 double Now() {
     timespec t;
@@ -44,7 +45,8 @@ double Now() {
 // A window can be gone before the request to watch it arrives: that error is no
 // failure. Any other is.
 int OnXError(Display *, XErrorEvent *error) {
-    if (error->error_code == BadWindow || error->error_code == BadDrawable)
+    if (error->error_code == BadWindow || error->error_code == BadDrawable ||
+        (error->error_code == BadMatch && error->request_code == damageOpcode)) // input-only
         return 0;
     std::fprintf(stderr, "bench_startup: X error %d on request %d\n", error->error_code,
                  error->request_code);
@@ -156,7 +158,9 @@ int main(int argc, char **argv) {
         Fail("cannot open the display");
     XSetErrorHandler(OnXError);
     int damageErrorBase;
-    if (!XDamageQueryExtension(display, &damageEventBase, &damageErrorBase))
+    int firstEvent, firstError;
+    if (!XDamageQueryExtension(display, &damageEventBase, &damageErrorBase) ||
+        !XQueryExtension(display, "DAMAGE", &damageOpcode, &firstEvent, &firstError))
         Fail("the server has no DAMAGE extension");
     int major = 1, minor = 1;
     XDamageQueryVersion(display, &major, &minor);
