@@ -10,7 +10,8 @@ run_packages="g++ cmake ninja-build qt6-base-dev qt6-qpa-plugins qt6-wayland lib
     libjpeg-dev fonts-dejavu-core fonts-liberation2"
 test_packages="libgtest-dev libbenchmark-dev libjpeg-turbo-progs xvfb xauth xdotool
     x11-utils libx11-dev libxdamage-dev clang libclang-rt-dev valgrind strace
-    desktop-file-utils appstream dpkg-dev file imagemagick binutils clang-format lintian"
+    desktop-file-utils appstream dpkg-dev file imagemagick binutils clang-format lintian
+    libxtst-dev libxext-dev"
 
 case "${1:-}" in
 run) wanted=$run_packages ;;

@@ -10,8 +10,6 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QRegularExpression>
-#include <QResizeEvent>
-#include <QScrollBar>
 #include <QStringList>
 
 #include <algorithm>
@@ -199,23 +197,21 @@ void TForm::DoCreate() {
         setTabOrder(tabOrder_[i - 1].second, tabOrder_[i].second);
     if (!tabOrder_.empty())
         tabOrder_.front().second->setFocus();
-    UpdatePictureMasks();
+    UpdateCover();
     UpdateScrollRange();
 }
 
-// Watches the viewport's size and the components' visibility.
+// Watches the viewport's size and the components' visibility; the scroll bars' events
+// pass here too, for QScrollArea.
 bool TForm::eventFilter(QObject *watched, QEvent *event) {
     if (watched == viewport()) {
         if (event->type() == QEvent::Resize)
             UpdateScrollRange();
-    } else if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent) {
-        auto *component = static_cast<QWidget *>(watched);
-        if (!qobject_cast<TImage *>(component))
-            UpdatePictureMasks(component);
-        // A component within the viewport neither makes nor ends the scroll range: the
-        // client area is never smaller than the viewport.
-        if (!QRect(QPoint(0, 0), viewport()->size()).contains(component->geometry()))
-            UpdateScrollRange();
+    } else if ((event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent) &&
+               watched->parent() == client_) {
+        if (!qobject_cast<TImage *>(watched))
+            UpdateCover();
+        UpdateScrollRange();
     }
     return QScrollArea::eventFilter(watched, event);
 }
@@ -234,16 +230,18 @@ void TForm::changeEvent(QEvent *event) {
     QScrollArea::changeEvent(event);
 }
 
-void TForm::resizeEvent(QResizeEvent *event) {
-    QScrollArea::resizeEvent(event);
-    UpdateScrollRange();
-}
-
-// Only the pictures that the changed component overlaps can have their masks changed.
-void TForm::UpdatePictureMasks(const QWidget *changed) {
-    for (TImage *image : client_->findChildren<TImage *>(Qt::FindDirectChildrenOnly))
-        if (!changed || image->geometry().intersects(changed->geometry()))
-            image->UpdateMask();
+// Every visible component other than a picture paints the whole of its area (labels are
+// filled by Qt, buttons fill themselves): a picture beneath one need not paint there.
+// Later components lie above earlier ones.
+void TForm::UpdateCover() {
+    QRegion cover;
+    const QObjectList &components = client_->children();
+    for (auto it = components.crbegin(); it != components.crend(); ++it) {
+        if (auto *picture = qobject_cast<TImage *>(*it))
+            picture->SetCover(cover);
+        else if (auto *w = qobject_cast<QWidget *>(*it); w && !w->isHidden())
+            cover += w->geometry();
+    }
 }
 
 // The client area is as large as the viewport, or as the visible components reach if
