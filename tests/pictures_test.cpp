@@ -3,6 +3,7 @@
 #include "PictureSizes.h"
 #include "WindowFixture.h"
 
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QProcess>
 #include <QTemporaryFile>
@@ -135,12 +136,14 @@ TEST(BuiltInPictures, DecodeEqualsTheReferenceDecoder) {
     for (int k = 1; k <= 32; ++k) {
         SCOPED_TRACE("position " + std::to_string(k));
         const auto decoded = TJPEGImage::Decode(CardJpeg(k));
-        ASSERT_TRUE(std::holds_alternative<QImage>(decoded));
-        const QImage &ours = std::get<QImage>(decoded);
         const QImage reference = DecodeWithDjpeg(CardJpeg(k));
-        ASSERT_FALSE(reference.isNull()) << "djpeg failed";
+        if (!std::holds_alternative<QImage>(decoded) || reference.isNull()) {
+            ADD_FAILURE() << (reference.isNull() ? "djpeg failed" : "did not decode");
+            continue;
+        }
+        const QImage &ours = std::get<QImage>(decoded);
         EXPECT_EQ(ours.format(), QImage::Format_RGB32);
-        ASSERT_EQ(ours.size(), reference.size());
+        EXPECT_EQ(ours.size(), reference.size());
         EXPECT_TRUE(ours == reference);
     }
 }
@@ -169,11 +172,11 @@ TEST(PictureDecoding, BadStreamsDecodeOrReportTheirCode) {
         SCOPED_TRACE(c.name);
         const auto result = TJPEGImage::Decode(c.stream);
         if (c.code == 0) {
-            ASSERT_TRUE(std::holds_alternative<QImage>(result)) << std::get<int>(result);
-            EXPECT_FALSE(std::get<QImage>(result).isNull());
+            EXPECT_TRUE(std::holds_alternative<QImage>(result) &&
+                        !std::get<QImage>(result).isNull())
+                << "message " << (std::holds_alternative<int>(result) ? std::get<int>(result) : 0);
         } else {
-            ASSERT_TRUE(std::holds_alternative<int>(result));
-            EXPECT_EQ(std::get<int>(result), c.code);
+            EXPECT_EQ(std::holds_alternative<int>(result) ? std::get<int>(result) : 0, c.code);
         }
     }
 }
@@ -183,9 +186,7 @@ using Pictures = Window;
 // Each picture is decoded the first time it is painted and never again; a picture never
 // shown is never decoded.
 TEST_F(Pictures, EachPictureIsDecodedOnceAndOnlyWhenShown) {
-    auto decodes = [this](int k) {
-        return static_cast<TJPEGImage *>(Picture(k)->Picture())->DecodeCount();
-    };
+    auto decodes = [this](int k) { return CardPicture(k)->DecodeCount(); };
     ShowWindow();
     Paint();
     for (int k = 1; k <= 32; ++k)
@@ -210,49 +211,95 @@ TEST_F(Pictures, EachPictureIsDecodedOnceAndOnlyWhenShown) {
         EXPECT_EQ(decodes(k), 1) << "position " << k;
 }
 
-// Drawn from the area's top-left at natural size and cut at the area's edges: position 11
-// loses its lowest 19 rows, position 2 its rightmost 8 columns, and 1 and 2 sit 8 lower.
-TEST_F(Pictures, PicturesAreDrawnAtNaturalSizeAndClippedToTheirArea) {
-    ShowWindow();
-    const QRgb background = form->ClientArea()->palette().color(QPalette::Window).rgb();
-    struct Case {
-        int position;
-        QPoint origin;
-        QSize shown; // the part of the picture inside the area
-    };
-    const Case cases[] = {
-        {11, {16, 48}, {215, 297}},
-        {2, {16, 56}, {217, 312}},
-        {1, {16, 56}, {225, 316}},
-        {3, {16, 48}, {223, 306}},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE("position " + std::to_string(c.position));
-        form->FormCreate();
-        Picture(c.position)->show();
-        QApplication::processEvents();
-        const QImage screen = Screen();
-        const QImage &bitmap = static_cast<TJPEGImage *>(Picture(c.position)->Picture())->Bitmap();
-        ASSERT_FALSE(bitmap.isNull());
-        // Compare where no button or label lies over the card.
-        int mismatches = 0;
-        for (int y = 0; y < c.shown.height(); ++y)
-            for (int x = 0; x < c.shown.width(); ++x) {
-                const QPoint at = c.origin + QPoint(x, y);
-                if (at.x() >= 240 || at.y() >= 360)
-                    continue;
-                mismatches += screen.pixel(at.x(), at.y()) != bitmap.pixel(x, y);
-            }
-        EXPECT_EQ(mismatches, 0);
-        // Just past the cut edges, or past the picture, the background shows (below the
-        // buttons, which end at row 169).
-        EXPECT_EQ(screen.pixel(c.origin.x() + c.shown.width(), c.origin.y() + 200), background);
-        if (c.origin.y() + c.shown.height() < 360) {
-            EXPECT_EQ(screen.pixel(100, c.origin.y() + c.shown.height()), background);
-        }
-        EXPECT_EQ(screen.pixel(100, c.origin.y() - 1), background);
-    }
+// Drawn from the area's top-left at natural size and cut at the area's edges: the kept
+// part is the picture's own pixels up to its last row and column, past them the
+// background shows. Cards 1 and 2 sit 8 lower; 1 and 3 fit their areas.
+struct ClipCase {
+    int position;
+    QPoint origin; // the area's top-left
+    QSize kept;    // the part of the picture inside the area
+    int columnsLost, rowsLost;
+};
+void PrintTo(const ClipCase &c, std::ostream *os) {
+    *os << "position " << c.position;
 }
+struct Clipping : Window, ::testing::WithParamInterface<ClipCase> {};
+
+TEST_P(Clipping, DrawsThePictureUpToTheAreasEdgeAndNothingPast) {
+    const ClipCase &c = GetParam();
+    ShowWindow();
+    Image(c.position)->show();
+    QApplication::processEvents();
+    const QImage screen = Screen();
+    const QRgb background = form->ClientArea()->palette().color(QPalette::Window).rgb();
+    const QImage &bitmap = CardPicture(c.position)->Bitmap();
+    ASSERT_FALSE(bitmap.isNull());
+    EXPECT_EQ(bitmap.size(), c.kept + QSize(c.columnsLost, c.rowsLost)) << "the picture's size";
+
+    // Compared only where no button or label lies over the card.
+    auto covered = [this](QPoint at) {
+        for (QWidget *w : form->ClientArea()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (!qobject_cast<TImage *>(w) && w->isVisible() && w->geometry().contains(at))
+                return true;
+        return false;
+    };
+    // Pixels of the picture's row or column that the screen does not show as the picture
+    // (or, past the kept part, as the background), out of those compared.
+    struct Count {
+        int wrong = 0, compared = 0;
+    };
+    auto compare = [&](QRect part, bool drawn) {
+        Count n;
+        for (int y = part.top(); y <= part.bottom(); ++y)
+            for (int x = part.left(); x <= part.right(); ++x) {
+                const QPoint at = c.origin + QPoint(x, y);
+                if (covered(at))
+                    continue;
+                ++n.compared;
+                n.wrong += screen.pixel(at) != (drawn ? bitmap.pixel(x, y) : background);
+            }
+        return n;
+    };
+    const int w = c.kept.width(), h = c.kept.height();
+    const Count all = compare({0, 0, w, h}, true);
+    EXPECT_EQ(all.wrong, 0) << "of " << all.compared << " pixels";
+    const Count lastColumn = compare({w - 1, 0, 1, h}, true),
+                lastRow = compare({0, h - 1, w, 1}, true);
+    EXPECT_GT(lastColumn.compared, 0);
+    EXPECT_EQ(lastColumn.wrong, 0) << "the last kept column";
+    EXPECT_GT(lastRow.compared, 0);
+    EXPECT_EQ(lastRow.wrong, 0) << "the last kept row";
+    const Count pastColumn = compare({w, 0, 1, h}, false), pastRow = compare({0, h, w, 1}, false);
+    EXPECT_GT(pastColumn.compared, 0);
+    EXPECT_EQ(pastColumn.wrong, 0) << "the column past the kept part";
+    EXPECT_GT(pastRow.compared, 0);
+    EXPECT_EQ(pastRow.wrong, 0) << "the row past the kept part";
+    EXPECT_EQ(compare({-1, 0, 1, h}, false).wrong, 0) << "left of the area";
+    EXPECT_EQ(compare({0, -1, w, 1}, false).wrong, 0) << "above the area";
+
+    // What was cut holds picture, not background, so the cut shows.
+    int lostUnlikeBackground = 0;
+    if (c.columnsLost > 0)
+        for (int y = 0; y < h; ++y)
+            lostUnlikeBackground += bitmap.pixel(w, y) != background;
+    if (c.rowsLost > 0)
+        for (int x = 0; x < w; ++x)
+            lostUnlikeBackground += bitmap.pixel(x, h) != background;
+    EXPECT_EQ(lostUnlikeBackground > 0, c.columnsLost + c.rowsLost > 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cards, Clipping,
+                         ::testing::Values(ClipCase{1, {16, 56}, {225, 316}, 0, 0},
+                                           ClipCase{2, {16, 56}, {217, 312}, 8, 0},
+                                           ClipCase{3, {16, 48}, {223, 306}, 0, 0},
+                                           ClipCase{7, {16, 48}, {227, 297}, 0, 3},
+                                           ClipCase{8, {16, 48}, {222, 297}, 0, 2},
+                                           ClipCase{11, {16, 48}, {215, 297}, 0, 19},
+                                           ClipCase{14, {16, 48}, {215, 289}, 0, 8},
+                                           ClipCase{16, {16, 48}, {214, 305}, 0, 7}),
+                         [](const ::testing::TestParamInfo<ClipCase> &info) {
+                             return "Position" + std::to_string(info.param.position);
+                         });
 
 // With two cards visible, the higher position lies on top and the lower one shows only
 // where the higher one leaves a strip uncovered.
@@ -262,8 +309,8 @@ TEST_F(Pictures, WithTwoCardsTheHigherLiesOnTopAndTheLowerShowsInTheStrips) {
     form->Image5->show(); // 225 x 309 at (16, 48): ends at row 357
     QApplication::processEvents();
     const QImage screen = Screen();
-    const QImage &one = static_cast<TJPEGImage *>(form->Image1->Picture())->Bitmap();
-    const QImage &five = static_cast<TJPEGImage *>(form->Image5->Picture())->Bitmap();
+    const QImage &one = CardPicture(1)->Bitmap();
+    const QImage &five = CardPicture(5)->Bitmap();
     EXPECT_EQ(screen.pixel(16 + 100, 48 + 100), five.pixel(100, 100));
     EXPECT_EQ(screen.pixel(16, 48), five.pixel(0, 0));
     for (int y = 357; y < 360; ++y) // the strip between card 5's bottom and the credit line
@@ -276,6 +323,9 @@ TEST_F(Pictures, WithTwoCardsTheHigherLiesOnTopAndTheLowerShowsInTheStrips) {
 TEST_F(Pictures, ABrokenPictureReportsOnceAndTheOthersKeepWorking) {
     std::vector<QString> reports;
     Application->OnException = [&](const QString &m) { reports.push_back(m); };
+    struct Restore {
+        ~Restore() { Application->OnException = nullptr; }
+    } restore; // also when a check below ends the test early
     form->Image7->SetPicture(std::make_unique<TJPEGImage>(QByteArray("not a picture")));
     ShowWindow();
     form->Image7->show();
@@ -291,24 +341,37 @@ TEST_F(Pictures, ABrokenPictureReportsOnceAndTheOthersKeepWorking) {
     form->Image8->show();
     Paint();
     QApplication::processEvents();
-    EXPECT_TRUE(static_cast<TJPEGImage *>(form->Image8->Picture())->Decoded());
+    EXPECT_TRUE(CardPicture(8)->Decoded());
     EXPECT_EQ(reports.size(), 1u);
-    Application->OnException = nullptr;
 }
 
 // Without a handler the report is an error message box titled with the application title.
 TEST(ErrorReport, IsAMessageBoxTitledWithTheApplicationTitle) {
     QString title, text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QTimer::singleShot(0, [&] {
+    bool seen = false;
+    QElapsedTimer waiting;
+    waiting.start();
+    // Polled from inside the box's own loop: the box may become the active modal window a
+    // few events after the loop starts.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
         if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            seen = true;
             title = box->windowTitle();
             text = box->text();
             icon = box->icon();
             box->accept();
+        } else if (waiting.elapsed() > 5000) { // never active: close it so the test goes on
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *box = qobject_cast<QMessageBox *>(w))
+                    box->done(0);
         }
     });
+    poll.start(10);
     Application->ShowException("JPEG error #53");
+    poll.stop();
+    EXPECT_TRUE(seen) << "no message box became the active modal window";
     EXPECT_EQ(title, Application->Title());
     EXPECT_EQ(text, "JPEG error #53.");
     EXPECT_EQ(icon, QMessageBox::Critical);
@@ -322,7 +385,7 @@ TEST_F(Pictures, CardShowsWhereALabelWasOnceTheLabelIsHidden) {
     for (int n = 0; n < 3; ++n)
         form->Button1Click(); // card 3, at (16, 48)
     Paint();
-    const QImage &card = static_cast<TJPEGImage *>(form->Image3->Picture())->Bitmap();
+    const QImage &card = CardPicture(3)->Bitmap();
     const QPoint underLine(50, 50);
     const QRgb cardThere = card.pixel(underLine - QPoint(16, 48));
     const QRgb labelThere = form->StaticText2->palette().color(QPalette::Window).rgb();

@@ -1,12 +1,50 @@
 #!/bin/bash
 # The built program in a real X server: found by its caption, placed and sized as
-# designed, driven by real clicks and keys, deaf to command line options, closed like a
-# window manager closes it; and with no display, one clear line and a failure status.
-# Usage: real_window_test.sh PROGRAM XCLOSE
+# designed, driven by real clicks and keys, showing the cards' own pixels, counting the
+# seconds while unmapped, deaf to command line options, closed like a window manager
+# closes it; and with no display, one clear line and a failure status.
+# Usage: real_window_test.sh PROGRAM XCLOSE CARDS DJPEG
+#   CARDS: the folder of the card pictures; DJPEG: libjpeg-turbo's decoder, the oracle.
 set -u
-program=$1 xclose=$2
+program=$1 xclose=$2 cards=$3 djpeg=$4
 . "$(dirname "$0")/x_session.sh"
 start_xvfb
+
+# Each card is known by a 200 x 250 part from its picture's (0, 8), away from the
+# buttons and labels, as djpeg -dct float decodes it.
+part=200x250
+declare -a card_sums
+for k in $(seq 32); do
+    file=$(printf '%s/%02d-' "$cards" "$k")
+    file=$(ls "$file"*.jpg)
+    card_sums[k]=$("$djpeg" -dct float -ppm "$file" | convert ppm:- -crop "$part+0+8" +repage -depth 8 rgb:- | md5sum)
+done
+
+# The position of the card that the window shows, by its pixels, or 0 where none is.
+card_on_screen() {
+    import -window "$window" "ppm:$work/shot.ppm" || { echo 0; return; }
+    local top sum k
+    for top in 48 56; do # cards 1 and 2 sit 8 lower
+        sum=$(convert "$work/shot.ppm" -crop "$part+16+$((top + 8))" +repage -depth 8 rgb:- | md5sum)
+        for k in $(seq 32); do [ "$sum" = "${card_sums[k]}" ] && { echo "$k"; return; }; done
+    done
+    echo 0
+}
+# Waits up to 10 seconds for the card on screen to be one of the positions given;
+# sets $shown to the card last seen.
+expect_card() {
+    local context=$1
+    shift
+    for _ in $(seq 50); do
+        shown=$(card_on_screen)
+        case " $* " in *" $shown "*) return 0 ;; esac
+        sleep 0.2
+    done
+    fail "$context: the window shows card $shown (0: none of the 32), not card $*"
+    return 1
+}
+now() { date +%s%N; }
+seconds_between() { echo $((($2 - $1) / 1000000000)); }
 
 # Starts the program with the given arguments and sets $app and $window.
 start() {
@@ -48,15 +86,41 @@ if start; then
     empty=$(screen)
     xdotool mousemove --window "$window" 276 76 click 1 # "suivant"
     changed_from "$empty" || fail "a click on 'suivant' did not change the screen"
+    expect_card "after a click on 'suivant'" 1
     first=$(screen)
     xdotool windowfocus --sync "$window" key Return
     changed_from "$first" || fail "Enter on 'suivant' did not change the screen"
+    expect_card "after Enter on 'suivant'" 2
     stepped=$(screen)
     xdotool mousemove --window "$window" 272 124 click 1 # "Code"
     changed_from "$stepped" || fail "a click on 'Code' did not show the code lines"
     coded=$(screen)
     xdotool mousemove --window "$window" 272 124 click 1
     changed_from "$coded" || fail "a second click on 'Code' did not hide the code lines"
+    stop
+fi
+
+# The hidden counter runs on while the window is unmapped: after a few seconds away,
+# "Alea" shows the card of the seconds since start, and "suivant" the one after it.
+before=$(now)
+if start; then
+    started=$(now)
+    timeout 10 xdotool windowunmap --sync "$window" || fail "the window did not unmap"
+    sleep 5
+    timeout 10 xdotool windowmap --sync "$window" || fail "the window did not map again"
+    pressing=$(now)
+    xdotool mousemove --window "$window" 272 156 click 1 # "Alea"
+    pressed=$(now)
+    # The timer started between $before and $started, the press came between $pressing
+    # and $pressed: the counter held one of the whole seconds in between, give or take
+    # one for a tick or the click handled a little late.
+    first=$(($(seconds_between "$started" "$pressing") - 1))
+    last=$(($(seconds_between "$before" "$pressed") + 1))
+    if expect_card "after 'Alea' with the window unmapped for 5 s" $(seq "$first" "$last"); then
+        echo "real window: 'Alea' $first to $last s after start showed card $shown"
+        xdotool mousemove --window "$window" 276 76 click 1 # "suivant"
+        expect_card "after 'suivant' following 'Alea' on card $shown" $((shown % 32 + 1))
+    fi
     stop
 fi
 

@@ -32,7 +32,7 @@ TEST_F(Window, AtTwiceTheScaleLayoutDoublesAndPicturesKeepTheirPixelSize) {
     form->Image3->hide();
     form->Image11->show();
     const QImage withCard = Screen();
-    const QImage &card = static_cast<TJPEGImage *>(form->Image11->Picture())->Bitmap();
+    const QImage &card = CardPicture(11)->Bitmap();
     ASSERT_FALSE(card.isNull());
     EXPECT_EQ(card.size(), QSize(215, 316));
     for (QPoint p : {QPoint(0, 0), QPoint(214, 200), QPoint(100, 150)})

@@ -1,13 +1,11 @@
 // A day in the real window: 86,400 ticks interleaved with 100,000 presses of the three
 // buttons by mouse and by keyboard, checked against the model after every one, with the
 // window painted as it goes and its resident memory flat once every card has been drawn.
+#include "PeakMemory.h"
 #include "TrainerModel.h"
 #include "WindowFixture.h"
 
-#include "Jpeg.h"
-
 #include <algorithm>
-#include <fstream>
 #include <iostream>
 #include <random>
 #include <string>
@@ -31,14 +29,6 @@ constexpr bool CheckMemory = false;
 constexpr bool CheckMemory = true;
 #endif
 
-long ResidentKb() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stol(line.substr(6));
-    return -1;
-}
-
 using Soak = Window;
 
 } // namespace
@@ -46,29 +36,11 @@ using Soak = Window;
 TEST_F(Soak, ADayOfTicksAndAHundredThousandPressesAgreeWithTheModelAndKeepMemoryFlat) {
     constexpr int Ticks = 86'400, Presses = 100'000, Steps = Ticks + Presses;
     constexpr long AllowedGrowthKb = 2048;
-    form->Timer1->OnTimer = nullptr; // the day's seconds are the calls below, not real ones
-    ShowWindow();
+    ShowWindow(); // the fixture has stopped the real ticks: the day's seconds are the calls below
 
-    std::vector<QWidget *> controls; // in the order of trainer::Control
-    for (int k = 1; k <= 32; ++k)
-        controls.push_back(Picture(k));
-    controls.push_back(form->StaticText1);
-    controls.push_back(form->StaticText2);
-    auto shown = [&] {
-        std::string s;
-        for (QWidget *c : controls)
-            s += c->isVisible() ? '#' : '.';
-        return s;
-    };
-    auto expected = [](const TrainerModel &m) {
-        std::string s;
-        for (int k = 1; k <= 32; ++k)
-            s += m.visible.count(k) ? '#' : '.';
-        return s + (m.codeShown ? "##" : "..");
-    };
     std::vector<TJPEGImage *> pictures;
     for (int k = 1; k <= 32; ++k)
-        pictures.push_back(static_cast<TJPEGImage *>(Picture(k)->Picture()));
+        pictures.push_back(CardPicture(k));
     auto allDecoded = [&] {
         return std::all_of(pictures.begin(), pictures.end(),
                            [](const TJPEGImage *p) { return p->Decoded(); });
@@ -127,16 +99,12 @@ TEST_F(Soak, ADayOfTicksAndAHundredThousandPressesAgreeWithTheModelAndKeepMemory
                 Paint();
         }
         ASSERT_EQ(QApplication::focusWidget(), buttons[focused]) << "step " << step;
-        ASSERT_EQ(shown(), expected(model)) << "step " << step;
-        ASSERT_EQ(ProgramState.StackPosition, model.position) << "step " << step;
-        ASSERT_EQ(ProgramState.TickPosition, model.tick) << "step " << step;
-        ASSERT_EQ(ProgramState.LastAction, model.last) << "step " << step;
-        ASSERT_EQ(ProgramState.CodePresses, model.presses) << "step " << step;
+        ASSERT_TRUE(Agrees(Flags(), ProgramState, model)) << "step " << step;
         if (warmKb < 0 && step >= Steps / 10 && allDecoded())
-            warmKb = ResidentKb();
+            warmKb = ResidentKiB();
     }
     Paint();
-    const long endKb = ResidentKb();
+    const long endKb = ResidentKiB();
 
     ASSERT_GE(warmKb, 0) << "not every card was drawn during the run";
     for (int k = 1; k <= 32; ++k)
