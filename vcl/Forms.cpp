@@ -1,5 +1,6 @@
 #include "Forms.h"
 
+#include "Accessibility.h"
 #include "ExtCtrls.h"
 
 #include <QApplication>
@@ -84,6 +85,7 @@ void TApplication::Initialize() {
     const QtMessageHandler previousHandler = qInstallMessageHandler(StartUpMessageHandler);
     app_ = std::make_unique<QApplication>(qtArgc, qtArgv);
     qInstallMessageHandler(previousHandler);
+    InstallAccessibility();
     QCoreApplication::setApplicationName(title_);
     QGuiApplication::setDesktopFileName(title_);
 }
@@ -113,6 +115,8 @@ TForm::TForm(const TFormDesign &design) : client_(new QWidget) {
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::NoFocus);
     setWidgetResizable(false);
+    // The focused button shows its focus frame from the start, as it does once Tab moved it.
+    setAttribute(Qt::WA_KeyboardFocusChange);
 
     // The preferred face, else the first of its stand-ins that is installed. Only installed
     // ones are asked for: for a missing first face Qt has fontconfig work out that face's
