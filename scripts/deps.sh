@@ -8,6 +8,7 @@ run_packages="g++ cmake ninja-build qt6-base-dev qt6-qpa-plugins libgl-dev libjp
 test_packages="libgtest-dev libbenchmark-dev libjpeg-turbo-progs xvfb xauth xdotool
     x11-utils libx11-dev libxdamage-dev clang libclang-rt-14-dev valgrind strace
     desktop-file-utils appstream dpkg-dev file imagemagick binutils clang-format"
+test_packages="$test_packages orca at-spi2-core dbus-daemon libglib2.0-bin python3-gi gir1.2-atspi-2.0"
 
 case "${1:-}" in
 run) wanted=$run_packages ;;

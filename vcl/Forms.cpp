@@ -115,8 +115,6 @@ TForm::TForm(const TFormDesign &design) : client_(new QWidget) {
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::NoFocus);
     setWidgetResizable(false);
-    // The focused button shows its focus frame from the start, as it does once Tab moved it.
-    setAttribute(Qt::WA_KeyboardFocusChange);
 
     // The preferred face, else the first of its stand-ins that is installed. Only installed
     // ones are asked for: for a missing first face Qt has fontconfig work out that face's
@@ -193,6 +191,10 @@ void TForm::ApplyBackground() {
 void TForm::changeEvent(QEvent *event) {
     if (event->type() == QEvent::PaletteChange)
         ApplyBackground();
+    // The focused button wears its focus frame from the first activation on, as it does once
+    // Tab moved the focus (showing the window clears the attribute).
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        setAttribute(Qt::WA_KeyboardFocusChange);
     QScrollArea::changeEvent(event);
 }
 
