@@ -11,6 +11,7 @@
 #include <QDBusVariant>
 #include <QHash>
 #include <QMetaObject>
+#include <QPointer>
 
 namespace {
 
@@ -86,13 +87,16 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override {
         switch (event->type()) {
         case QEvent::ChildAdded:
-            if (watched == form_->ClientArea())
+            if (form_ && watched == form_->ClientArea())
                 Watch(static_cast<QChildEvent *>(event)->child());
             break;
         case QEvent::ShowToParent:
         case QEvent::HideToParent:
+            // With no screen reader listening, only notes what shows.
+            if (!QAccessible::isActive())
+                shown_[static_cast<QWidget *>(watched)] = event->type() == QEvent::ShowToParent;
             // Once the event that changed them is over, so one press says one line.
-            if (!pending_) {
+            else if (!pending_) {
                 pending_ = true;
                 QMetaObject::invokeMethod(this, &Announcer::Announce, Qt::QueuedConnection);
             }
@@ -113,6 +117,8 @@ private:
 
     void Announce() {
         pending_ = false;
+        if (!form_)
+            return;
         bool picturesChanged = false;
         QAccessibleInterface *top = nullptr; // the last shown picture lies over the others
         QStringList appeared;
@@ -154,7 +160,7 @@ private:
         }
     }
 
-    TForm *form_;
+    QPointer<TForm> form_;
     QObject barAnchor_, noticeAnchor_;
     Unseen *bar_, *notice_;
     QHash<const QWidget *, bool> shown_; // as the last announcement found them
