@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by the tests that meet the real program through the accessibility bus; sourced.
 # Gives: fail and $failures; a scratch folder $work; a session of the tests' own (home,
 # runtime folder, session bus) with an Xvfb on $DISPLAY and the AT-SPI bus
@@ -9,12 +10,15 @@
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-for tool in Xvfb xdotool dbus-daemon gdbus python3 /usr/libexec/at-spi-bus-launcher; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "missing: $tool (scripts/deps.sh test installs it)"
-        exit "$([ -n "${CI:-}" ] && echo 1 || echo 77)"
-    fi
+missing() {
+    echo "missing: $1 (scripts/deps.sh test installs it)"
+    exit "$([ -n "${CI:-}" ] && echo 1 || echo 77)"
+}
+for tool in Xvfb xdotool dbus-daemon gdbus /usr/libexec/at-spi-bus-launcher; do
+    command -v "$tool" >/dev/null || missing "$tool"
 done
+/usr/bin/python3 -c 'import gi; gi.require_version("Atspi", "2.0")' 2>/dev/null ||
+    missing "the Python bindings of AT-SPI"
 
 work=$(mktemp -d)
 pids=()
@@ -38,8 +42,7 @@ export DBUS_SESSION_BUS_ADDRESS=unix:path=$work/runtime/bus QT_QPA_PLATFORM=xcb 
 unset WAYLAND_DISPLAY XDG_SESSION_TYPE LANGUAGE AT_SPI_BUS_ADDRESS
 mkdir -p "$HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
 
-# An X server that picks a free display itself, a session bus, and the AT-SPI bus, which
-# the bus launcher also announces on the X server's root window.
+# An X server that picks a free display itself, a session bus, and the AT-SPI bus.
 start_session() {
     exec 3>"$work/display"
     Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp >/dev/null 2>&1 &
@@ -77,7 +80,7 @@ start_program() {
 # Orca refuses to start beside another Orca of the same user: in a process namespace of its
 # own it sees none. No speech server is used; its debug log has each utterance.
 start_orca() {
-    command -v orca >/dev/null || { echo "missing: orca"; exit "$([ -n "${CI:-}" ] && echo 1 || echo 77)"; }
+    command -v orca >/dev/null || missing orca
     local isolate=(unshare --pid --fork --mount-proc --kill-child)
     [ "$(id -u)" -eq 0 ] || isolate=(unshare --user --map-root-user --pid --fork --mount-proc --kill-child)
     mkdir -p "$work/orca"

@@ -79,9 +79,15 @@ class Window:
     def showing_names(self):
         return {o.get_name() for o in self.controls if showing(o)}
 
+    def as_expected(self, names):
+        return self.showing_names() == ALWAYS_SHOWN | set(names) and all(
+            name in self.named and shown_and_visible(self.named[name]) for name in names)
+
     def expect_shown(self, when, names):
-        """Exactly the always shown controls and `names` report showing; those also
-        visible."""
+        """Exactly the always shown controls and `names` report showing, once the press's
+        events have arrived; `names` also visible."""
+        if wait_until(lambda: self.as_expected(names), 5):
+            return
         check(self.showing_names() == ALWAYS_SHOWN | set(names),
               f"{when}: showing {sorted(self.showing_names())}, not "
               f"{sorted(ALWAYS_SHOWN | set(names))}")
@@ -101,11 +107,6 @@ def wait_until(condition, seconds=10):
             return True
         time.sleep(0.05)
     return False
-
-
-def settle():
-    """Lets the program's events of the last press arrive."""
-    wait_until(lambda: False, 1.0)
 
 
 def key(name):
@@ -151,25 +152,25 @@ def main():
     window.expect_shown("at start", [])
 
     key("Return")
-    settle()
     window.expect_shown("after Enter on 'suivant'", ["dix de pique"])
 
     check(window.named["Code"].do_action(0), "'Code' has no Press action")
-    settle()
     window.expect_shown("after 'Code' by its Press action", ["dix de pique", SUIT_LINE, VALUE_LINE])
 
     key("Return")
-    settle()
     window.expect_shown("after the second Enter", ["huit de cœur"])
 
+    # Which card "Alea" picks depends on the hidden counter: after a step, one card only.
+    # The counter moves on once a second from start, and from 1 on names a card.
+    wait_until(lambda: False, 1.2)
     check(window.named["Alea"].do_action(0), "'Alea' has no Press action")
-    settle()
+    wait_until(lambda: len([o for o in window.cards if shown_and_visible(o)]) == 1
+               and not showing(window.named["huit de cœur"]), 2)
     cards = [o.get_name() for o in window.cards if showing(o)]
     check(len(cards) == 1, f"after 'Alea': showing cards {cards}, not one")
     if cards:
         window.expect_shown("after 'Alea'", cards)
 
-    listener.deregister("object:state-changed")
     print("AT-SPI: %s" % ("all checks passed" if not failures else f"{len(failures)} failed"))
     return 1 if failures else 0
 

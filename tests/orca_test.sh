@@ -31,16 +31,21 @@ press() {
 
 # "Alea" picks the card at the hidden counter: which one, the accessibility bus says.
 press_alea() {
-    local before after
+    local before after from
     before=$(/usr/bin/python3 "$here/atspi_test.py" top-card)
-    press Return "" # the key's echo
+    from=$(log_end)
+    xdotool key Return
     after=$(/usr/bin/python3 "$here/atspi_test.py" top-card)
     [ -n "$after" ] || { fail "$phase: no card shows after 'Alea'"; return; }
     if [ "$after" = "$before" ]; then
         echo "$phase: 'Alea' picked the card already on top ($after)"
-    else
-        case "$said" in *"$after."*) ;; *) fail "$phase: after 'Alea', Orca said '$said', not '$after'" ;; esac
+        return
     fi
+    for _ in $(seq 100); do spoken "$from" | grep -qF -- "$after." && break; sleep 0.1; done
+    said=$(spoken "$from" | paste -sd '|')
+    echo "$phase, after Return: $said"
+    case "$said" in *"$after."*) ;; *) fail "$phase: after 'Alea', Orca said '$said', not '$after'" ;; esac
+    case "$said" in *"$suit"*) fail "$phase: after 'Alea', Orca read hidden code lines" ;; esac
 }
 
 # Flat review, first read while the cards are hidden, must find a card shown since, once
