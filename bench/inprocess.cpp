@@ -1,8 +1,10 @@
 // What the user waits for once the window is up, each against a floor run in the same
 // process, the two alternating round by round:
-//   step/*           one press of "suivant" and the repaint it causes, pictures decoded;
+//   step/*           one press of "suivant" and the repaint it causes, pictures decoded,
+//                    against the card floor widget and against the last release's floor;
 //   first_display/*  decoding a card picture and painting it the first time.
 // Run on the offscreen platform. Read the per-item time (1 / items_per_second).
+#include "CardFloor.h"
 #include "CardPictures.h"
 #include "Jpeg.h"
 #include "Settle.h"
@@ -15,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio> // jpeglib.h needs FILE
+#include <cstdlib>
 #include <malloc.h>
 #include <memory>
 #include <string>
@@ -91,21 +94,39 @@ void StepProgram(benchmark::State &state) {
 QSize MeanCardSize() {
     int width = 0, height = 0;
     for (const auto &picture : cards::Pictures) {
-        jpeg_decompress_struct cinfo;
-        jpeg_error_mgr errors;
-        cinfo.err = jpeg_std_error(&errors);
-        jpeg_create_decompress(&cinfo);
-        jpeg_mem_src(&cinfo, picture.data(), static_cast<unsigned long>(picture.size()));
-        jpeg_read_header(&cinfo, TRUE);
-        width += static_cast<int>(cinfo.image_width);
-        height += static_cast<int>(cinfo.image_height);
-        jpeg_destroy_decompress(&cinfo);
+        const QSize size = std::get<QSize>(TJPEGImage::ReadSize(
+            QByteArray::fromRawData(reinterpret_cast<const char *>(picture.data()),
+                                    static_cast<qsizetype>(picture.size()))));
+        width += size.width();
+        height += size.height();
     }
     const int count = static_cast<int>(cards::Pictures.size());
     return {(width + count / 2) / count, (height + count / 2) / count};
 }
 
-// A decoded picture of a card's size, drawn at natural size.
+// The floor: one plain widget holding the 32 decoded cards, showing the next at each press.
+struct CardFloorWindow {
+    QWidget window;
+    CardFloor *cards = new CardFloor(&window);
+    CardFloorWindow() {
+        window.setAutoFillBackground(true);
+        window.resize(334, 396);
+        window.show();
+        Settle();
+    }
+};
+
+std::unique_ptr<CardFloorWindow> cardFloorWindow;
+
+void StepFloor(benchmark::State &state) {
+    if (!cardFloorWindow)
+        cardFloorWindow = std::make_unique<CardFloorWindow>();
+    CardFloor *cards = cardFloorWindow->cards;
+    TimePresses(state, {cards}, [cards] { cards->ShowNext(); });
+}
+
+// The floor of the last release, kept to compare the two: two decoded pictures of the
+// cards' mean size, in one colour each, swapped at each press.
 class FloorPicture : public QWidget {
 public:
     FloorPicture(QWidget *parent, Qt::GlobalColor colour)
@@ -136,7 +157,7 @@ struct FloorWindow {
 
 std::unique_ptr<FloorWindow> floorWindow;
 
-void StepFloor(benchmark::State &state) {
+void StepOldFloor(benchmark::State &state) {
     if (!floorWindow)
         floorWindow = std::make_unique<FloorWindow>();
     FloorWindow &bare = *floorWindow;
@@ -241,27 +262,31 @@ int main(int argc, char **argv) {
     // instead of each getting whatever the heap happens to have kept from the last round.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     QApplication app(argc, argv);
+    struct Kind {
+        const char *name;
+        void (*run)(benchmark::State &);
+    };
     struct Figure {
         const char *name;
-        void (*program)(benchmark::State &);
-        void (*floor)(benchmark::State &);
+        std::vector<Kind> kinds;
     };
-    for (const Figure &figure : {Figure{"step", StepProgram, StepFloor},
-                                 Figure{"first_display", FirstDisplayProgram, FirstDisplayFloor}})
-        for (int round = 1; round <= rounds; ++round) {
-            const std::string suffix = "/round:" + std::to_string(round);
-            const std::string base = figure.name;
-            benchmark::RegisterBenchmark((base + "/program" + suffix).c_str(), figure.program)
-                ->UseRealTime()
-                ->MinTime(0.1);
-            benchmark::RegisterBenchmark((base + "/floor" + suffix).c_str(), figure.floor)
-                ->UseRealTime()
-                ->MinTime(0.1);
-        }
+    const Figure figures[] = {
+        {"step", {{"program", StepProgram}, {"floor", StepFloor}, {"oldfloor", StepOldFloor}}},
+        {"first_display", {{"program", FirstDisplayProgram}, {"floor", FirstDisplayFloor}}}};
+    for (const Figure &figure : figures)
+        for (int round = 1; round <= rounds; ++round)
+            for (const Kind &kind : figure.kinds)
+                benchmark::RegisterBenchmark(
+                    (std::string(figure.name) + "/" + kind.name + "/round:" + std::to_string(round))
+                        .c_str(),
+                    kind.run)
+                    ->UseRealTime()
+                    ->MinTime(0.1);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     programWindow.reset();
+    cardFloorWindow.reset();
     floorWindow.reset();
     return 0;
 }

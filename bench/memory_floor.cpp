@@ -1,5 +1,6 @@
-// The memory floor: the bare window, shown and its first button pressed 32 times, each
-// repaint let finish; prints VmHWM in KiB. Run on the offscreen platform.
+// The memory floor of the last release, kept to compare the two: the bare window, with no
+// picture, shown and its first button pressed 32 times, each repaint let finish; prints
+// VmHWM in KiB. Run on the offscreen platform.
 #include "BareWindow.h"
 #include "PeakMemory.h"
 #include "Settle.h"

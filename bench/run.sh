@@ -5,6 +5,8 @@
 set -eu
 
 startup_rounds=31   # start-ups of each program, after 2 not counted
+press_rounds=7      # start-ups of each program, after 1 not counted, for the presses
+press_cycles=3      # timed rounds of the 32 cards in each start-up
 inprocess_rounds=15 # Google Benchmark runs of each, 0.1 s or more each
 memory_rounds=11    # processes of each
 
@@ -24,9 +26,13 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-# Qt complains on every start without a runtime folder.
+# A desktop session's environment of the programs' own: a runtime folder (Qt complains on
+# every start without one) and a session bus address where no bus answers, so that
+# libdbus starts no dbus-launch whose daemon would outlive the run.
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR="$work/runtime"
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/runtime/bus"
+unset WAYLAND_DISPLAY XDG_SESSION_TYPE
 
 # One X server for all the start-ups; it picks a free display and writes its number.
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
@@ -44,6 +50,12 @@ echo "Start-up to first frame, $startup_rounds runs each ..." >&2
 (unset QT_QPA_PLATFORM; "$bin/bench/bench_startup" "$startup_rounds" 2 \
     program="$bin/src/morvelin" floor="$bin/bench/bare_window") >"$work/startup"
 sed 's/^/startup /' "$work/startup" >"$work/samples"
+
+echo "Press to screen, $press_rounds start-ups of $press_cycles x 32 presses each ..." >&2
+(unset QT_QPA_PLATFORM; "$bin/bench/bench_press" "$press_rounds" 1 "$press_cycles" \
+    program:33="$bin/src/morvelin" floor:32="$bin/bench/card_floor" \
+    limit:32="$bin/bench/xlib_floor") >"$work/press"
+sed 's/^/press /' "$work/press" >>"$work/samples"
 
 offscreen() { env QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=1 QT_ENABLE_HIGHDPI_SCALING=0 "$@"; }
 
@@ -67,20 +79,30 @@ i=0
 while [ "$i" -lt "$memory_rounds" ]; do
     kib=$(offscreen "$bin/bench/bench_memory")
     echo "memory program $kib" >>"$work/samples"
-    kib=$(offscreen "$bin/bench/bench_memory_floor")
+    kib=$(offscreen "$bin/bench/bench_memory_card_floor")
     echo "memory floor $kib" >>"$work/samples"
+    kib=$(offscreen "$bin/bench/bench_memory_floor")
+    echo "memory oldfloor $kib" >>"$work/samples"
     i=$((i + 1))
 done
 
-# Each figure: the median, min and max of the program's runs and of the floor's, and the
-# ratio of the two medians against its goal.
+# Each row: the median, min and max of the program's runs and of a floor's, and the
+# ratio of the two medians against its goal. The last release's floors stay for one
+# release beside the new ones, marked as such; the plain Xlib client is the limit for any
+# X client, with no goal.
 awk '
     BEGIN {
-        n = split("startup step first_display memory", order, " ")
-        caption["startup"] = "Start-up to first frame"; unit["startup"] = "ms"; goal["startup"] = 1.10
-        caption["step"] = "Step (suivant + repaint)"; unit["step"] = "us"; goal["step"] = 1.20
-        caption["first_display"] = "First display of a card"; unit["first_display"] = "us"; goal["first_display"] = 1.25
-        caption["memory"] = "Peak memory, all cards shown"; unit["memory"] = "MiB"; goal["memory"] = 1.30
+        rows = "startup/floor step/floor press/floor press/limit first_display/floor memory/floor step/oldfloor memory/oldfloor"
+        n = split(rows, order, " ")
+        caption["startup/floor"] = "Start-up to first frame"; goal["startup/floor"] = 1.05
+        caption["step/floor"] = "Step (suivant + repaint)"; goal["step/floor"] = 1.10
+        caption["press/floor"] = "Press to screen (Xvfb)"; goal["press/floor"] = 1.10
+        caption["press/limit"] = "Press to screen, Xlib limit"; goal["press/limit"] = "-"
+        caption["first_display/floor"] = "First display of a card"; goal["first_display/floor"] = 1.10
+        caption["memory/floor"] = "Peak memory, all cards shown"; goal["memory/floor"] = 1.05
+        caption["step/oldfloor"] = "Step, old floor"; goal["step/oldfloor"] = 1.20
+        caption["memory/oldfloor"] = "Peak memory, old floor"; goal["memory/oldfloor"] = 1.30
+        unit["startup"] = "ms"; unit["step"] = "us"; unit["press"] = "ms"; unit["first_display"] = "us"; unit["memory"] = "MiB"
         scale["memory"] = 1 / 1024
     }
     { value = $3 * ($1 in scale ? scale[$1] : 1); key = $1 SUBSEP $2; samples[key, ++count[key]] = value }
@@ -100,20 +122,24 @@ awk '
     }
     END {
         printf "\n%-30s %10s %21s %10s %6s %5s  %s\n", "figure", "median", "min-max", "floor", "ratio", "goal", "met"
-        for (f = 1; f <= n; f++) {
-            fig = order[f]
-            if (!stats(fig, "program") || !stats(fig, "floor")) { print "run.sh: no samples for " fig > "/dev/stderr"; bad = 1; continue }
-            ratio = median["program"] / median["floor"]
-            met = ratio <= goal[fig] ? "yes" : "no"
+        for (r = 1; r <= n; r++) {
+            split(order[r], part, "/"); fig = part[1]; kind = part[2]
+            if (!stats(fig, "program") || !stats(fig, kind)) { print "run.sh: no samples for " order[r] > "/dev/stderr"; bad = 1; continue }
+            ratio = median["program"] / median[kind]
+            met = goal[order[r]] == "-" ? "-" : ratio <= goal[order[r]] ? "yes" : "no"
             u = unit[fig]
-            printf "%-30s %7.3f %-3s %9.3f-%-9.3f %7.3f %-3s %6.3f %5.2f  %s\n", caption[fig], median["program"], u,
-                   low["program"], high["program"], median["floor"], u, ratio, goal[fig], met
-            line = line sprintf("%s_%s=%.3f\n%s_min_%s=%.3f\n%s_max_%s=%.3f\n", fig, tolower(u), median["program"],
-                                fig, tolower(u), low["program"], fig, tolower(u), high["program"])
-            line = line sprintf("%s_floor_%s=%.3f\n%s_floor_min_%s=%.3f\n%s_floor_max_%s=%.3f\n", fig, tolower(u),
-                                median["floor"], fig, tolower(u), low["floor"], fig, tolower(u), high["floor"])
-            line = line sprintf("%s_runs=%d\n%s_ratio=%.3f\n%s_goal=%.2f\n%s_met=%s\n", fig, runs["program"], fig,
-                                ratio, fig, goal[fig], fig, met)
+            printf "%-30s %7.3f %-3s %9.3f-%-9.3f %7.3f %-3s %6.3f %5s  %s\n", caption[order[r]], median["program"], u,
+                   low["program"], high["program"], median[kind], u, ratio, goal[order[r]], met
+            # name=value lines: the program once a figure, then each floor under its own name.
+            if (!(fig in done)) {
+                done[fig] = 1
+                line = line sprintf("%s_%s=%.3f\n%s_min_%s=%.3f\n%s_max_%s=%.3f\n%s_runs=%d\n", fig, tolower(u), median["program"],
+                                    fig, tolower(u), low["program"], fig, tolower(u), high["program"], fig, runs["program"])
+            }
+            line = line sprintf("%s_%s_%s=%.3f\n%s_%s_min_%s=%.3f\n%s_%s_max_%s=%.3f\n", fig, kind, tolower(u), median[kind],
+                                fig, kind, tolower(u), low[kind], fig, kind, tolower(u), high[kind])
+            line = line sprintf("%s_%s_ratio=%.3f\n%s_%s_goal=%s\n%s_%s_met=%s\n", fig, kind, ratio, fig, kind, goal[order[r]],
+                                fig, kind, met)
         }
         printf "\n%s", line
         exit bad

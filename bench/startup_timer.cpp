@@ -8,9 +8,11 @@
 //
 // This process stays connected to the server for the whole run: with no client left,
 // the server resets, and the next program to connect would pay for it.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/Xdamage.h>
+#include <X11/extensions/damagewire.h>
 
 #include <poll.h>
 #include <signal.h>
@@ -29,6 +31,8 @@ namespace {
 
 Display *display;
 int damageEventBase;
+int damageOpcode; // the DAMAGE extension's major request code
+Atom netWmPid;
 
 double Now() {
     timespec t;
@@ -41,10 +45,14 @@ double Now() {
     std::exit(1);
 }
 
-// A window can be gone before the request to watch it arrives: that error is no
+// A window can be gone before the request to watch it arrives, and an input-only window
+// (dbus-launch makes one, for instance) has nothing to watch: neither error is a
 // failure. Any other is.
 int OnXError(Display *, XErrorEvent *error) {
     if (error->error_code == BadWindow || error->error_code == BadDrawable)
+        return 0;
+    if (error->error_code == BadMatch && error->request_code == damageOpcode &&
+        error->minor_code == X_DamageCreate)
         return 0;
     std::fprintf(stderr, "bench_startup: X error %d on request %d\n", error->error_code,
                  error->request_code);
@@ -63,6 +71,22 @@ bool NextEvent(XEvent &event, double deadline) {
     }
     XNextEvent(display, &event);
     return true;
+}
+
+// The process that says it owns the window (_NET_WM_PID), or 0.
+pid_t OwnerOf(Window window) {
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char *data = nullptr;
+    pid_t owner = 0;
+    if (XGetWindowProperty(display, window, netWmPid, 0, 1, False, XA_CARDINAL, &type, &format,
+                           &count, &after, &data) == Success &&
+        data && format == 32 && count == 1)
+        owner = static_cast<pid_t>(*reinterpret_cast<unsigned long *>(data));
+    if (data)
+        XFree(data);
+    return owner;
 }
 
 pid_t Start(const std::string &program) {
@@ -102,10 +126,12 @@ double TimeOneStart(const std::string &program) {
             XDamageCreate(display, event.xcreatewindow.window, XDamageReportRawRectangles);
         } else if (!window && event.type == MapNotify && !event.xmap.override_redirect) {
             // With no window manager, the main window is mapped straight on the root.
-            window = event.xmap.window;
+            // Windows of other clients are not the program's.
             XWindowAttributes attributes;
-            if (!XGetWindowAttributes(display, window, &attributes))
-                Fail(program + ": its window went away");
+            if (!XGetWindowAttributes(display, event.xmap.window, &attributes) ||
+                attributes.c_class != InputOutput || OwnerOf(event.xmap.window) != pid)
+                continue;
+            window = event.xmap.window;
             width = attributes.width;
             height = attributes.height;
         } else if (window && event.type == damageEventBase + XDamageNotify) {
@@ -158,6 +184,9 @@ int main(int argc, char **argv) {
     int damageErrorBase;
     if (!XDamageQueryExtension(display, &damageEventBase, &damageErrorBase))
         Fail("the server has no DAMAGE extension");
+    int firstEvent, firstError;
+    XQueryExtension(display, "DAMAGE", &damageOpcode, &firstEvent, &firstError);
+    netWmPid = XInternAtom(display, "_NET_WM_PID", False);
     int major = 1, minor = 1;
     XDamageQueryVersion(display, &major, &minor);
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);

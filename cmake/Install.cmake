@@ -25,12 +25,16 @@ carte suivante, les deux lignes de code qui permettent de retrouver l'ordre et
 la carte à la position d'un compteur caché qui avance chaque seconde.]=])
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
+# A trainer, installed in bin/ with its manual page in section 1: not a game for Debian,
+# whose games live in games/.
+set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # dpkg-shlibdeps sees the Qt libraries but not the platform plugin Qt loads at run
 # time, without which no window opens; libqt6gui6 only recommends it.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-qpa-plugins)
 # The window's font list prefers Liberation Sans, metric-compatible with the design's.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-liberation2)
+# On a Wayland session the Wayland plugin makes the program a client of the compositor;
+# without it the program needs XWayland.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation2, qt6-wayland")
 include(CPack)

@@ -1,13 +1,17 @@
 #!/bin/sh
 # Installs the Debian packages that building, running or testing needs and that are
 # missing. Usage: scripts/deps.sh run|test
+# The same names hold on Debian 12 and 13: no name carries a version, each one is the
+# release's own default (clang, libclang-rt-dev, clang-format).
 set -eu
 
-run_packages="g++ cmake ninja-build qt6-base-dev qt6-qpa-plugins libgl-dev libjpeg-dev
-    fonts-dejavu-core fonts-liberation2"
+# qt6-wayland: on a Wayland session the program is a Wayland client of its own.
+run_packages="g++ cmake ninja-build qt6-base-dev qt6-qpa-plugins qt6-wayland libgl-dev
+    libjpeg-dev fonts-dejavu-core fonts-liberation2"
 test_packages="libgtest-dev libbenchmark-dev libjpeg-turbo-progs xvfb xauth xdotool
-    x11-utils libx11-dev libxdamage-dev clang libclang-rt-14-dev valgrind strace
-    desktop-file-utils appstream dpkg-dev file imagemagick binutils clang-format"
+    x11-utils libx11-dev libxdamage-dev clang libclang-rt-dev valgrind strace
+    desktop-file-utils appstream dpkg-dev file imagemagick binutils clang-format lintian
+    libxtst-dev libxext-dev"
 test_packages="$test_packages orca at-spi2-core dbus-daemon libglib2.0-bin python3-gi gir1.2-atspi-2.0"
 
 case "${1:-}" in

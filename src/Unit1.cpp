@@ -59,13 +59,8 @@ const std::array<TForm1::ComponentRow, 40> TForm1::Design = {{
 
 TForm1::TForm1() : TForm(WindowDesign) {
     for (const ComponentRow &row : Design)
-        std::visit(
-            [this, &row](auto field) {
-                using Component =
-                    std::remove_pointer_t<std::remove_reference_t<decltype(this->*field)>>;
-                this->*field = Add<Component>(row.design);
-            },
-            row.field);
+        std::visit([this, &row]<class T>(T *TForm1::*field) { this->*field = Add<T>(row.design); },
+                   row.field);
 
     // The trainer addresses its controls by name.
     for (int i = 0; i < trainer::ControlCount; ++i)

@@ -34,7 +34,7 @@ struct Window : ::testing::Test {
     }
     void ShowWindow() {
         form->show();
-        QApplication::setActiveWindow(form.get());
+        form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     }
     // Paints what changed now, as the event loop would shortly.

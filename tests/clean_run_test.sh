@@ -3,10 +3,11 @@
 #   valgrind: under memcheck: no memory error and no definite leak outside the system
 #             libraries' own (valgrind.supp);
 #   strace:   writes no file, starts no other program and opens none of its own files.
-# The program runs as in a desktop session, with a HOME and an XDG_RUNTIME_DIR of its own
-# that must stay empty, and a session bus address where no bus answers. Outside one, Qt
-# itself creates /tmp/runtime-$USER at start-up when XDG_RUNTIME_DIR is unset, and
-# libdbus forks to run dbus-launch when no bus address is set: neither is our code's.
+# The program runs as in a desktop session (x_session.sh), with a HOME and an
+# XDG_RUNTIME_DIR of its own that must stay empty, and a session bus address where no
+# bus answers. Outside one, Qt itself creates /tmp/runtime-$USER at start-up when
+# XDG_RUNTIME_DIR is unset, and libdbus forks to run dbus-launch when no bus address is
+# set: neither is our code's.
 # Usage: clean_run_test.sh valgrind|strace PROGRAM XCLOSE [TREE...]
 #   TREE: the source and build trees, none of whose files the program may open.
 set -u
@@ -30,10 +31,9 @@ strace)
 *) echo "usage: $0 valgrind|strace PROGRAM XCLOSE [TREE...]" >&2; exit 2 ;;
 esac
 
-mkdir -m 700 "$work/home" "$work/runtime"
-export HOME=$work/home XDG_RUNTIME_DIR=$work/runtime
-export DBUS_SESSION_BUS_ADDRESS=unix:path=$work/runtime/bus
-unset XDG_CONFIG_HOME XDG_CACHE_HOME XDG_DATA_HOME XDG_STATE_HOME QT_QPA_PLATFORM
+mkdir -m 700 "$work/home"
+export HOME=$work/home
+unset XDG_CONFIG_HOME XDG_CACHE_HOME XDG_DATA_HOME XDG_STATE_HOME
 
 start_xvfb
 cd "$work" || exit 1
@@ -94,7 +94,11 @@ else
     traced=execve,execveat,open,openat,openat2,creat,write,writev,pwrite64,pwritev,pwritev2
     traced+=,truncate,ftruncate,rename,renameat,renameat2,unlink,unlinkat,mkdir,mkdirat,rmdir
     traced+=,link,linkat,symlink,symlinkat,chmod,fchmodat,mknod,mknodat
-    session strace -f -y -qq -o "$log" -e trace="$traced" || exit 1
+    # One log a thread (-ff): in a shared log a call another thread makes can cut a line
+    # in two ("<unfinished ...>" ... "resumed>"). Joined after the run, each line led by
+    # its thread's id, as -f alone would write it.
+    session strace -ff -y -qq -o "$log" -e trace="$traced" || exit 1
+    for part in "$log".*; do sed "s/^/${part##*.} /" "$part"; done >"$log"
     [ "$status" -eq 0 ] || fail "closing the window ended the program with status $status"
     calls() { grep -E "^[0-9]+ +($1)\(" "$log"; }
     # Writes go to the X server's socket, pipes, eventfds, devices or stdout/stderr only.

@@ -4,7 +4,8 @@
 #   without "deb": installs into a temporary prefix, validates the desktop entry and the
 #   AppStream data, checks the program carries no RPATH and opens its window there;
 #   with "deb": builds the package in a temporary directory and checks its control
-#   fields and contents (the package is never installed).
+#   fields and contents (the package is never installed);
+#   with "lintian": builds the package and has Debian's checker find no error or warning.
 set -eu
 
 build=$(cd "$1" && pwd)
@@ -25,7 +26,10 @@ share/applications/morvelin.desktop
 share/icons/hicolor/32x32/apps/morvelin.png
 share/icons/hicolor/48x48/apps/morvelin.png
 share/icons/hicolor/scalable/apps/morvelin.svg
-share/metainfo/org.morvelin.Morvelin.metainfo.xml"
+share/metainfo/org.morvelin.Morvelin.metainfo.xml
+share/man/man1/morvelin.1.gz
+share/doc/morvelin/changelog.gz
+share/doc/morvelin/copyright"
 
 version=$(sed -n 's/^project(morvelin VERSION \([0-9.]*\).*/\1/p' "$source/CMakeLists.txt")
 [ -n "$version" ] || fail "no project version in $source/CMakeLists.txt"
@@ -50,15 +54,31 @@ desktop_value() {
     sed -n "s/^$2=//p" "$1"
 }
 
-if [ "$mode" = deb ]; then
+# Builds the package in $tmp and sets $deb and $arch.
+build_deb() {
     arch=$(dpkg --print-architecture)
     cpack --config "$build/CPackConfig.cmake" -B "$tmp" >"$tmp/cpack.log" 2>&1 ||
         { cat "$tmp/cpack.log" >&2; fail "cpack could not build the package"; }
     deb=$tmp/morvelin_${version}_$arch.deb
     [ -f "$deb" ] || { ls "$tmp" >&2; fail "no package named $(basename "$deb")"; }
+}
 
-    # Control fields that must hold exactly.
-    for pair in "Package=morvelin" "Version=$version" "Architecture=$arch" "Section=games"; do
+if [ "$mode" = lintian ]; then
+    command -v lintian >/dev/null || { echo "SKIP: lintian is not installed"; exit 77; }
+    build_deb
+    # Informational tags are shown but pass; errors and warnings fail.
+    lintian --fail-on error,warning --info "$deb" >"$tmp/lintian" 2>&1
+    status=$?
+    grep -v '^running with root privileges' "$tmp/lintian" || true
+    [ "$status" -eq 0 ] || fail "lintian finds errors or warnings in $(basename "$deb")"
+    echo "lintian: $(basename "$deb") OK"
+    exit 0
+fi
+
+if [ "$mode" = deb ]; then
+    build_deb
+    # Control fields that must hold exactly. A trainer, installed in bin/: not games.
+    for pair in "Package=morvelin" "Version=$version" "Architecture=$arch" "Section=education"; do
         got=$(dpkg-deb -f "$deb" "${pair%%=*}")
         [ "$got" = "${pair#*=}" ] || fail "control field ${pair%%=*} is '$got', not '${pair#*=}'"
     done
@@ -83,6 +103,9 @@ if [ "$mode" = deb ]; then
     # dependency; the platform plugin, loaded at run time, is named by hand.
     depends=$(dpkg-deb -f "$deb" Depends | tr -d ' ' | tr '|' ',' | tr ',' '\n' | sed 's/(.*//')
     echo "$depends" | grep -qx qt6-qpa-plugins || fail "Depends lacks qt6-qpa-plugins"
+    # On a Wayland session, the Wayland plugin; xcb (through XWayland) does without it.
+    dpkg-deb -f "$deb" Recommends | tr -d ' ' | tr ',' '\n' | grep -qx qt6-wayland ||
+        fail "Recommends lacks qt6-wayland"
     readelf -d "$tmp/root/usr/bin/morvelin" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' >"$tmp/needed"
     [ -s "$tmp/needed" ] || fail "the packaged program needs no shared library?"
     while read -r lib; do
@@ -136,10 +159,17 @@ for icon in 32x32/apps/$icon_name.png 48x48/apps/$icon_name.png scalable/apps/$i
 done
 
 # AppStream: errors, warnings and infos fail (--strict: a missing content rating is only
-# an info); pedantic notes, such as the upper-case letter in the id, do not.
+# an info); pedantic notes, such as the upper-case letter in the id, do not. AppStream
+# 1.0 asks for <developer>, which 0.16 (Debian 12) does not know yet: that one info passes.
 metainfo=$prefix/share/metainfo/org.morvelin.Morvelin.metainfo.xml
-appstreamcli validate --no-net --strict "$metainfo" >"$tmp/validate" 2>&1 ||
-    { cat "$tmp/validate" >&2; fail "appstreamcli validate rejects the metainfo"; }
+if ! appstreamcli validate --no-net --strict "$metainfo" >"$tmp/validate" 2>&1; then
+    older='^I: [^ ]+ unknown-tag developer$'
+    if ! grep -qE "$older" "$tmp/validate" ||
+        grep -vE "$older" "$tmp/validate" | grep -qE '^[EWI]: '; then
+        cat "$tmp/validate" >&2
+        fail "appstreamcli validate rejects the metainfo"
+    fi
+fi
 # What the validator lets pass but software centres show: the licence, the French text.
 for element in '<project_license>' '<summary xml:lang="fr">' '<p xml:lang="fr">'; do
     grep -qF "$element" "$metainfo" || fail "metainfo has no $element"
@@ -156,8 +186,12 @@ newest=$(sed -n 's:.*<release version="\([^"]*\)".*:\1:p' "$metainfo" | head -n 
 # manager the desktop file's name, which is how docks match the two.
 name=$(desktop_value "$desktop" Name)
 desktop_id=$(basename "$desktop" .desktop)
+# It runs with a session environment of its own: a runtime folder, and a bus address where
+# no bus answers, so that libdbus starts no dbus-launch whose daemon would outlive the test.
+mkdir -m 700 "$tmp/runtime"
 # shellcheck disable=SC2016 # expanded by the inner shell
-env -u QT_QPA_PLATFORM xvfb-run -a sh -c '
+env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY -u XDG_SESSION_TYPE XDG_RUNTIME_DIR="$tmp/runtime" \
+    DBUS_SESSION_BUS_ADDRESS="unix:path=$tmp/runtime/bus" xvfb-run -a sh -c '
     "$1" & pid=$!
     window=$(timeout 10 xdotool search --sync --name "^$2\$" | head -n 1) || true
     [ -n "$window" ] && xprop -id "$window" WM_CLASS >"$3"

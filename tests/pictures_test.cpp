@@ -1,5 +1,6 @@
 #include "CardPictures.h"
 #include "Jpeg.h"
+#include "PictureSizes.h"
 #include "WindowFixture.h"
 
 #include <QMessageBox>
@@ -23,12 +24,10 @@ QByteArray CardJpeg(int k) {
     return Bytes(cards::Pictures[static_cast<std::size_t>(k - 1)]);
 }
 
-// The picture size the window's layout was drawn for, by stack position.
-const QSize PictureSizes[32] = {
-    {225, 316}, {225, 312}, {223, 306}, {234, 300}, {225, 309}, {225, 300}, {227, 300}, {222, 299},
-    {229, 291}, {225, 309}, {215, 316}, {224, 291}, {220, 300}, {215, 297}, {215, 314}, {214, 312},
-    {225, 300}, {225, 300}, {229, 300}, {225, 306}, {218, 311}, {225, 300}, {238, 306}, {223, 300},
-    {231, 300}, {225, 297}, {228, 300}, {226, 300}, {226, 300}, {224, 311}, {225, 305}, {222, 297}};
+QSize PictureSize(int k) {
+    const cards::PictureSize size = cards::PictureSizes[static_cast<std::size_t>(k - 1)];
+    return {size.width, size.height};
+}
 
 // What the stream's markers say, read without libjpeg.
 struct Markers {
@@ -120,7 +119,7 @@ TEST(BuiltInPictures, AreBaselineJfifOfTheLayoutsSizes) {
         EXPECT_FALSE(m.progressive);
         EXPECT_EQ(m.precision, 8);
         EXPECT_EQ(m.components, 3);
-        EXPECT_EQ(m.size, PictureSizes[k - 1]);
+        EXPECT_EQ(m.size, PictureSize(k));
         EXPECT_GE(jpeg.size(), 5 * 1024);
         EXPECT_LE(jpeg.size(), 36 * 1024);
         distinct.insert(jpeg);

@@ -1,6 +1,7 @@
 # Shared by the tests that run the real program in an X server of their own; sourced.
 # Gives: fail and $failures, a scratch folder $work removed on exit with the program
-# ($app) and the server, an Xvfb on $DISPLAY, and screen comparisons.
+# ($app) and the server, a session environment of the program's own, an Xvfb on
+# $DISPLAY, and screen comparisons.
 
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
@@ -12,6 +13,16 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
+
+# The environment a desktop session gives a program, of its own: a runtime folder and a
+# session bus address where no bus answers. Without the folder Qt creates
+# /tmp/runtime-$USER; without an address libdbus starts dbus-launch (from dbus-x11),
+# whose bus daemon outlives the test. Only the X server started here is used: no
+# Wayland compositor of the desktop the tests may run in.
+mkdir -m 700 "$work/runtime"
+export XDG_RUNTIME_DIR=$work/runtime
+export DBUS_SESSION_BUS_ADDRESS=unix:path=$work/runtime/bus
+unset WAYLAND_DISPLAY XDG_SESSION_TYPE QT_QPA_PLATFORM
 
 # -displayfd lets the server pick a free display itself, so parallel tests cannot clash.
 start_xvfb() {

@@ -4,11 +4,13 @@
 #include "Design.h"
 #include "Graphics.h"
 
+#include <QRegion>
 #include <QTimer>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 // A windowless picture control: draws its picture at natural size from its top-left
 // corner, clipped to its own area, and paints nothing where there is no picture, so
@@ -22,16 +24,21 @@ public:
 
     void SetPicture(std::unique_ptr<TGraphic> picture);
     TGraphic *Picture() const { return picture_.get(); }
-    // Limits the control to its picture less what opaque components above it cover (those
-    // Qt fills, and buttons, which fill themselves); to be called again when one of those
-    // is shown or hidden.
-    void UpdateMask();
+    // What of the control's area other components cover and paint whole, in the parent's
+    // coordinates: the control then neither paints nor repaints there.
+    void SetCover(const QRegion &cover);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void UpdateMask();
+    std::optional<QString> DrawPicture(const QRegion &region);
+    void UpdateOpaquePainting();
+    void ReportLater(const QString &message);
+
     std::unique_ptr<TGraphic> picture_;
+    QRegion cover_;
 };
 
 // A timer that fires OnTimer every Interval milliseconds while enabled; enabled from

@@ -10,14 +10,15 @@
 #include <QIcon>
 #include <QMessageBox>
 #include <QPixmap>
-#include <QResizeEvent>
-#include <QScrollBar>
+#include <QRegularExpression>
+#include <QStringList>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 TApplication *Application = nullptr;
 
@@ -26,8 +27,10 @@ namespace {
 // Qt keeps a reference to argc and the argv array for the application's lifetime.
 int qtArgc = 1;
 char *qtArgv[2] = {nullptr, nullptr};
-QString programName;     // for the start-up message handler
-bool displayUnreachable; // Qt said so while starting
+QString programName; // for the start-up message handler
+// What Qt said while it tried the window systems.
+bool xUnreachable, waylandUnreachable;
+QStringList missingPlugins;
 
 QString ExecutablePath(const char *argv0) {
     std::error_code error;
@@ -37,24 +40,61 @@ QString ExecutablePath(const char *argv0) {
     return QString::fromStdString(exe.string());
 }
 
+QString Variable(const char *name) {
+    const char *value = std::getenv(name);
+    return QString::fromLocal8Bit(value ? value : "");
+}
+
+// The real cause, from what Qt reported on the way: a window system without its platform
+// plugin, no display named, or a display named that does not answer.
+QString StartUpFailure(const QString &fatal) {
+    const QString x = Variable("DISPLAY"), wayland = Variable("WAYLAND_DISPLAY");
+    QStringList causes;
+    for (const QString &plugin : std::as_const(missingPlugins)) {
+        if (plugin.startsWith(QLatin1String("wayland")))
+            causes << QStringLiteral(
+                "no Qt platform plugin for Wayland is installed (qt6-wayland)");
+        else if (plugin == QLatin1String("xcb"))
+            causes << QStringLiteral("no Qt platform plugin for X is installed (qt6-qpa-plugins)");
+        else
+            causes << QStringLiteral("no Qt platform plugin \"%1\" is installed").arg(plugin);
+    }
+    if (waylandUnreachable)
+        causes << (wayland.isEmpty() ? QStringLiteral("no Wayland display is set "
+                                                      "(WAYLAND_DISPLAY is empty)")
+                                     : QStringLiteral("the Wayland display \"%1\" cannot be "
+                                                      "reached")
+                                           .arg(wayland));
+    if (xUnreachable) {
+        if (!x.isEmpty())
+            causes << QStringLiteral("the X display \"%1\" cannot be reached").arg(x);
+        else if (wayland.isEmpty() && !waylandUnreachable)
+            causes << QStringLiteral("no X or Wayland display is set "
+                                     "(DISPLAY and WAYLAND_DISPLAY are empty)");
+        else
+            causes << QStringLiteral("no X display is set (DISPLAY is empty)");
+    }
+    if (causes.isEmpty()) // the platform plugin itself failed, for instance
+        return fatal.section('\n', 0, 0);
+    return causes.join(QLatin1String("; "));
+}
+
 // While Qt connects to the window system its warnings are dropped, and a failure
 // becomes one plain line instead of Qt's abort.
 void StartUpMessageHandler(QtMsgType type, const QMessageLogContext &, const QString &message) {
     if (type != QtFatalMsg) {
+        static const QRegularExpression missing(
+            QStringLiteral("Could not find the Qt platform plugin \"([^\"]+)\""));
         if (message.contains(QLatin1String("could not connect to display")))
-            displayUnreachable = true;
+            xUnreachable = true;
+        else if (message.contains(QLatin1String("Failed to create wl_display")))
+            waylandUnreachable = true;
+        else if (const QRegularExpressionMatch match = missing.match(message); match.hasMatch())
+            missingPlugins << match.captured(1);
         return;
     }
-    const char *display = std::getenv("DISPLAY");
-    QString reason;
-    if (!display || !*display)
-        reason = QStringLiteral("no display is set (DISPLAY is empty)");
-    else if (displayUnreachable)
-        reason = QStringLiteral("the display \"%1\" cannot be reached").arg(display);
-    else // the platform plugin itself failed, for instance
-        reason = message.section('\n', 0, 0);
     std::fprintf(stderr, "%s: cannot open a window: %s\n", qPrintable(programName),
-                 qPrintable(reason));
+                 qPrintable(StartUpFailure(message)));
     std::_Exit(1);
 }
 
@@ -159,23 +199,21 @@ void TForm::DoCreate() {
         setTabOrder(tabOrder_[i - 1].second, tabOrder_[i].second);
     if (!tabOrder_.empty())
         tabOrder_.front().second->setFocus();
-    UpdatePictureMasks();
+    UpdateCover();
     UpdateScrollRange();
 }
 
-// Watches the viewport's size and the components' visibility.
+// Watches the viewport's size and the components' visibility; the scroll bars' events
+// pass here too, for QScrollArea.
 bool TForm::eventFilter(QObject *watched, QEvent *event) {
     if (watched == viewport()) {
         if (event->type() == QEvent::Resize)
             UpdateScrollRange();
-    } else if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent) {
-        auto *component = static_cast<QWidget *>(watched);
-        if (!qobject_cast<TImage *>(component))
-            UpdatePictureMasks(component);
-        // A component within the viewport neither makes nor ends the scroll range: the
-        // client area is never smaller than the viewport.
-        if (!QRect(QPoint(0, 0), viewport()->size()).contains(component->geometry()))
-            UpdateScrollRange();
+    } else if ((event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent) &&
+               watched->parent() == client_) {
+        if (!qobject_cast<TImage *>(watched))
+            UpdateCover();
+        UpdateScrollRange();
     }
     return QScrollArea::eventFilter(watched, event);
 }
@@ -198,16 +236,18 @@ void TForm::changeEvent(QEvent *event) {
     QScrollArea::changeEvent(event);
 }
 
-void TForm::resizeEvent(QResizeEvent *event) {
-    QScrollArea::resizeEvent(event);
-    UpdateScrollRange();
-}
-
-// Only the pictures that the changed component overlaps can have their masks changed.
-void TForm::UpdatePictureMasks(const QWidget *changed) {
-    for (TImage *image : client_->findChildren<TImage *>(Qt::FindDirectChildrenOnly))
-        if (!changed || image->geometry().intersects(changed->geometry()))
-            image->UpdateMask();
+// Every visible component other than a picture paints the whole of its area (labels are
+// filled by Qt, buttons fill themselves): a picture beneath one need not paint there.
+// Later components lie above earlier ones.
+void TForm::UpdateCover() {
+    QRegion cover;
+    const QObjectList &components = client_->children();
+    for (auto it = components.crbegin(); it != components.crend(); ++it) {
+        if (auto *picture = qobject_cast<TImage *>(*it))
+            picture->SetCover(cover);
+        else if (auto *w = qobject_cast<QWidget *>(*it); w && !w->isHidden())
+            cover += w->geometry();
+    }
 }
 
 // The client area is as large as the viewport, or as the visible components reach if

@@ -81,14 +81,13 @@ protected:
     // component of the tab order.
     void DoCreate();
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
     void Place(QWidget *component, const TComponentDesign &design);
     void ApplyBackground();
     void UpdateScrollRange();
-    void UpdatePictureMasks(const QWidget *changed = nullptr);
+    void UpdateCover();
     QWidget *client_;
     std::vector<std::pair<int, QWidget *>> tabOrder_;
 };

@@ -8,6 +8,12 @@
 #include <jerror.h>
 #include <jpeglib.h>
 
+// The decoder writes Qt's 32-bit layout straight from libjpeg-turbo's extended colour
+// spaces; plain libjpeg has none.
+#ifndef JCS_EXTENSIONS
+#error "libjpeg-turbo is needed: this libjpeg has no extended colour spaces (JCS_EXT_BGRX)"
+#endif
+
 namespace {
 
 // libjpeg's default error handler ends the process. This one jumps back to the frame
@@ -114,8 +120,7 @@ std::optional<QString> TJPEGImage::Draw(QPainter &painter, qreal devicePixelRati
         bitmap_ = std::move(std::get<QImage>(result));
     }
     // One image pixel to one device pixel, whatever the screen's scale.
-    if (bitmap_.devicePixelRatio() != devicePixelRatio)
-        bitmap_.setDevicePixelRatio(devicePixelRatio);
+    bitmap_.setDevicePixelRatio(devicePixelRatio);
     painter.drawImage(QPointF(0, 0), bitmap_);
     return std::nullopt;
 }

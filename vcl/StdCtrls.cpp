@@ -3,8 +3,6 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QStyle>
-#include <QStyleOptionButton>
 
 TButton::TButton(const TComponentDesign &design, QWidget *parent)
     : QPushButton(QString::fromUtf8(design.caption), parent) {
@@ -27,45 +25,12 @@ void TButton::keyPressEvent(QKeyEvent *event) {
     QPushButton::keyPressEvent(event);
 }
 
-void TButton::paintEvent(QPaintEvent *) {
-    QStyleOptionButton option;
-    initStyleOption(&option);
-    const qreal ratio = devicePixelRatioF();
-    const Look key = {static_cast<int>(option.state),
-                      static_cast<int>(option.features),
-                      option.text,
-                      size(),
-                      palette().cacheKey(),
-                      font(),
-                      ratio,
-                      style()};
-    if (!(key == lookKey_)) {
-        look_ = QPixmap(size() * ratio);
-        look_.setDevicePixelRatio(ratio);
-        look_.fill(Qt::transparent);
-        QPainter painter(&look_);
-        // As a painter on the button itself starts out.
-        painter.setPen(QPen(palette().brush(foregroundRole()), 1));
-        painter.setBackground(palette().brush(backgroundRole()));
-        painter.setFont(font());
-        style()->drawControl(QStyle::CE_PushButton, &option, &painter, this);
-        lookKey_ = key;
-    }
-    // The background is filled here, so that a card beneath cannot show through the
-    // corners, and not by Qt (autoFillBackground): Qt would count the button opaque and cut
-    // it out of every region it repaints around it, at each step. The cards' masks keep the
-    // buttons out of a card's repaint anyway.
-    QPainter painter(this);
-    painter.fillRect(rect(), palette().brush(backgroundRole()));
-    painter.drawPixmap(0, 0, look_);
-}
-
-void TButton::changeEvent(QEvent *event) {
-    // A new style, palette or font may draw differently in the same state.
-    if (event->type() == QEvent::StyleChange || event->type() == QEvent::PaletteChange ||
-        event->type() == QEvent::FontChange)
-        lookKey_ = {};
-    QPushButton::changeEvent(event);
+// The background is filled here, so that a card beneath cannot show through the corners,
+// and not by Qt (autoFillBackground): Qt would count the button opaque and cut it out of
+// every region it repaints around it, at each step.
+void TButton::paintEvent(QPaintEvent *event) {
+    QPainter(this).fillRect(rect(), palette().brush(backgroundRole()));
+    QPushButton::paintEvent(event);
 }
 
 TStaticText::TStaticText(const TComponentDesign &design, QWidget *parent)

@@ -32,9 +32,9 @@ struct Palette {
 
 QColor hairColour(Rank rank) {
     switch (rank) {
-    case Rank::Roi:
+    case Rank::King:
         return {150, 138, 124};
-    case Rank::Dame:
+    case Rank::Queen:
         return {196, 140, 52};
     default:
         return {86, 54, 32};
@@ -91,8 +91,8 @@ QPainterPath band(const QPainterPath &centreLine, qreal width) {
 // halves meet without a gap.
 QPainterPath shoulders(Rank rank) {
     // The dame's shoulders are narrower and more sloping.
-    const qreal inset = rank == Rank::Dame ? 4 : 0;
-    const qreal drop = rank == Rank::Dame ? 3 : 0;
+    const qreal inset = rank == Rank::Queen ? 4 : 0;
+    const qreal drop = rank == Rank::Queen ? 3 : 0;
     QPainterPath path;
     path.moveTo(10 + inset, 92);
     path.lineTo(11 + inset, 66 + drop);
@@ -127,7 +127,7 @@ void fillHalves(QPainter &p, const QPainterPath &path, const QColor &left, const
 }
 
 void drawRoiGarment(QPainter &p, const Palette &c) {
-    const QPainterPath body = shoulders(Rank::Roi);
+    const QPainterPath body = shoulders(Rank::King);
     fillHalves(p, body, c.suit, c.blue, c);
     // Gold fleurons scattered on the blue half.
     p.save();
@@ -157,7 +157,7 @@ void drawRoiGarment(QPainter &p, const Palette &c) {
 }
 
 void drawDameGarment(QPainter &p, const Palette &c) {
-    const QPainterPath body = shoulders(Rank::Dame);
+    const QPainterPath body = shoulders(Rank::Queen);
     shape(p, body, c.blue, c);
     // Bodice in the suit's colour between the sleeves.
     QPainterPath bodice;
@@ -190,7 +190,7 @@ void drawDameGarment(QPainter &p, const Palette &c) {
 }
 
 void drawValetGarment(QPainter &p, const Palette &c) {
-    const QPainterPath body = shoulders(Rank::Valet);
+    const QPainterPath body = shoulders(Rank::Jack);
     shape(p, body, c.blue, c);
     // Striped doublet: suit colour and gold.
     p.save();
@@ -211,10 +211,10 @@ void drawValetGarment(QPainter &p, const Palette &c) {
 
 void drawGarment(QPainter &p, Rank rank, const Palette &c) {
     switch (rank) {
-    case Rank::Roi:
+    case Rank::King:
         drawRoiGarment(p, c);
         break;
-    case Rank::Dame:
+    case Rank::Queen:
         drawDameGarment(p, c);
         break;
     default:
@@ -225,14 +225,14 @@ void drawGarment(QPainter &p, Rank rank, const Palette &c) {
 
 void drawHairBehind(QPainter &p, Rank rank, const Palette &c) {
     QPainterPath hair;
-    if (rank == Rank::Dame) {
+    if (rank == Rank::Queen) {
         hair.moveTo(50, 19);
         hair.cubicTo(34, 19, 36, 40, 32, 52);
         hair.cubicTo(30, 60, 28, 64, 30, 68);
         hair.lineTo(70, 68);
         hair.cubicTo(72, 64, 70, 60, 68, 52);
         hair.cubicTo(64, 40, 66, 19, 50, 19);
-    } else if (rank == Rank::Roi) {
+    } else if (rank == Rank::King) {
         hair.moveTo(50, 20);
         hair.cubicTo(36, 20, 37, 34, 36.5, 48);
         hair.lineTo(63.5, 48);
@@ -263,7 +263,7 @@ void drawFace(QPainter &p, Rank rank, const Palette &c) {
         p.restore();
     }
 
-    const QColor brow = rank == Rank::Dame ? QColor(120, 80, 40) : c.hair.darker(160);
+    const QColor brow = rank == Rank::Queen ? QColor(120, 80, 40) : c.hair.darker(160);
     for (qreal side : {-1.0, 1.0}) {
         QPainterPath eyebrow;
         eyebrow.moveTo(50 + side * 1.6, 30.2);
@@ -284,8 +284,8 @@ void drawMouth(QPainter &p, Rank rank) {
     QPainterPath mouth;
     mouth.moveTo(47.8, 41.2);
     mouth.quadTo(50, 42.4, 52.2, 41.2);
-    stroke(p, mouth, rank == Rank::Dame ? QColor(196, 40, 52) : QColor(168, 64, 60),
-           rank == Rank::Dame ? 1.1 : 0.8);
+    stroke(p, mouth, rank == Rank::Queen ? QColor(196, 40, 52) : QColor(168, 64, 60),
+           rank == Rank::Queen ? 1.1 : 0.8);
 }
 
 void drawBeard(QPainter &p, const Palette &c) {
@@ -390,10 +390,10 @@ void drawValetCap(QPainter &p, const Palette &c) {
 
 void drawHeadwear(QPainter &p, Rank rank, const Palette &c) {
     switch (rank) {
-    case Rank::Roi:
+    case Rank::King:
         drawKingCrown(p, c);
         break;
-    case Rank::Dame:
+    case Rank::Queen:
         drawQueenTiara(p, c);
         break;
     default:
@@ -459,10 +459,10 @@ void drawHalberd(QPainter &p, const Palette &c) {
 
 void drawHeld(QPainter &p, Rank rank, const Palette &c) {
     switch (rank) {
-    case Rank::Roi:
+    case Rank::King:
         drawSceptre(p, c);
         break;
-    case Rank::Dame:
+    case Rank::Queen:
         drawFlower(p, c);
         break;
     default:
@@ -478,7 +478,7 @@ void drawHalfFigure(QPainter &p, Rank rank, Suit suit) {
     drawHairBehind(p, rank, c);
     drawGarment(p, rank, c);
     drawFace(p, rank, c);
-    if (rank == Rank::Roi)
+    if (rank == Rank::King)
         drawBeard(p, c);
     drawMouth(p, rank);
     drawHeadwear(p, rank, c);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Stack.h"
+
 #include <QColor>
 #include <QString>
 
@@ -7,8 +9,9 @@
 
 namespace cardgen {
 
-enum class Suit { Pique, Coeur, Trefle, Carreau };
-enum class Rank { Sept, Huit, Neuf, Dix, Valet, Dame, Roi, As };
+// Values and suits are the program's own, from its stack table.
+using Suit = stack::Suit;
+using Rank = stack::Value;
 
 struct Card {
     Rank rank;
@@ -17,9 +20,9 @@ struct Card {
     int height;
 };
 
-inline constexpr int kStackSize = 32;
+inline constexpr int kStackSize = stack::Size;
 
-// The stack in order (from the program's stack table), each card with its picture size.
+// The stack in order, each card with its picture size.
 const std::array<Card, kStackSize> &stack();
 
 bool isRed(Suit suit);

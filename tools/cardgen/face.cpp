@@ -49,7 +49,7 @@ void drawCornerIndex(QPainter &painter, const Card &card) {
     const QPointF anchor = indexAnchor(card);
     QTransform t;
     t.translate(anchor.x(), anchor.y());
-    t.scale(glyphHeight * (card.rank == Rank::Dix ? 0.92 : 1.0), glyphHeight);
+    t.scale(glyphHeight * (card.rank == Rank::Ten ? 0.92 : 1.0), glyphHeight);
     painter.fillPath(t.map(indexGlyph(card.rank)), inkColour(card.suit));
 
     const qreal pipHeight = 0.052 * card.height;
@@ -100,7 +100,7 @@ void drawAce(QPainter &painter, const Card &card) {
     const QColor ink = inkColour(card.suit);
     const QPointF centre(card.width / 2.0, card.height / 2.0);
     // The diamond is the narrowest suit; a taller one balances the ring.
-    const qreal stretch = card.suit == Suit::Carreau ? 1.14 : 1.0;
+    const qreal stretch = card.suit == Suit::Diamonds ? 1.14 : 1.0;
     const qreal pipHeight = stretch * std::min(0.34 * card.height, 0.47 * card.width);
     const qreal ring = 0.335 * card.width;
 
@@ -143,7 +143,7 @@ QRectF courtFrame(const Card &card) {
 void paintFace(QPainter &painter, const Card &card) {
     painter.fillRect(QRectF(0, 0, card.width, card.height), paperColour());
     drawBothIndices(painter, card);
-    if (card.rank == Rank::As)
+    if (card.rank == Rank::Ace)
         drawAce(painter, card);
     else if (isCourt(card.rank))
         drawCourt(painter, courtFrame(card), card.rank, card.suit);
@@ -159,13 +159,13 @@ QColor paperColour() {
 
 std::vector<PipSpot> pipLayout(Rank rank) {
     switch (rank) {
-    case Rank::Sept:
+    case Rank::Seven:
         return spots(kSeven);
-    case Rank::Huit:
+    case Rank::Eight:
         return spots(kEight);
-    case Rank::Neuf:
+    case Rank::Nine:
         return spots(kNine);
-    case Rank::Dix:
+    case Rank::Ten:
         return spots(kTen);
     default:
         return {};

@@ -121,21 +121,21 @@ QPainterPath as() {
 
 QPainterPath rawGlyph(Rank rank) {
     switch (rank) {
-    case Rank::Sept:
+    case Rank::Seven:
         return seven();
-    case Rank::Huit:
+    case Rank::Eight:
         return eight();
-    case Rank::Neuf:
+    case Rank::Nine:
         return nine();
-    case Rank::Dix:
+    case Rank::Ten:
         return ten();
-    case Rank::Valet:
+    case Rank::Jack:
         return valet();
-    case Rank::Dame:
+    case Rank::Queen:
         return dame();
-    case Rank::Roi:
+    case Rank::King:
         return roi();
-    case Rank::As:
+    case Rank::Ace:
         return as();
     }
     return {};
