@@ -12,6 +12,7 @@ test_packages="libgtest-dev libbenchmark-dev libjpeg-turbo-progs xvfb xauth xdot
     x11-utils libx11-dev libxdamage-dev clang libclang-rt-dev valgrind strace
     desktop-file-utils appstream dpkg-dev file imagemagick binutils clang-format lintian
     libxtst-dev libxext-dev"
+test_packages="$test_packages orca at-spi2-core dbus-daemon libglib2.0-bin python3-gi gir1.2-atspi-2.0"
 
 case "${1:-}" in
 run) wanted=$run_packages ;;

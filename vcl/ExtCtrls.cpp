@@ -2,25 +2,11 @@
 
 #include "Forms.h"
 
-#include <QAccessibleWidget>
 #include <QMetaObject>
 #include <QPaintEvent>
 #include <QPainter>
 
-namespace {
-
-// Screen readers meet a picture control as a graphic named after what it shows.
-QAccessibleInterface *PictureAccessibility(const QString &className, QObject *object) {
-    if (className == QLatin1String("TImage") && object->isWidgetType())
-        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Graphic);
-    return nullptr;
-}
-
-} // namespace
-
 TImage::TImage(const TComponentDesign &design, QWidget *parent) : QWidget(parent) {
-    static const bool accessible = (QAccessible::installFactory(PictureAccessibility), true);
-    (void)accessible;
     resize(design.width, design.height);
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }

@@ -1,5 +1,6 @@
 #include "Forms.h"
 
+#include "Accessibility.h"
 #include "ExtCtrls.h"
 
 #include <QApplication>
@@ -124,6 +125,7 @@ void TApplication::Initialize() {
     const QtMessageHandler previousHandler = qInstallMessageHandler(StartUpMessageHandler);
     app_ = std::make_unique<QApplication>(qtArgc, qtArgv);
     qInstallMessageHandler(previousHandler);
+    InstallAccessibility();
     QCoreApplication::setApplicationName(title_);
     QGuiApplication::setDesktopFileName(title_);
 }
@@ -227,6 +229,10 @@ void TForm::ApplyBackground() {
 void TForm::changeEvent(QEvent *event) {
     if (event->type() == QEvent::PaletteChange)
         ApplyBackground();
+    // The focused button wears its focus frame from the first activation on, as it does once
+    // Tab moved the focus (showing the window clears the attribute).
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        setAttribute(Qt::WA_KeyboardFocusChange);
     QScrollArea::changeEvent(event);
 }
 
