@@ -81,8 +81,13 @@ start_program() {
 # own it sees none. No speech server is used; its debug log has each utterance.
 start_orca() {
     command -v orca >/dev/null || missing orca
-    local isolate=(unshare --pid --fork --mount-proc --kill-child)
-    [ "$(id -u)" -eq 0 ] || isolate=(unshare --user --map-root-user --pid --fork --mount-proc --kill-child)
+    # The namespace gets a /proc of its own, and only /proc is made private first: in a
+    # chroot "/" is no mount point, so unshare's --mount-proc (which makes "/" private)
+    # fails there; and a mount that stayed shared would reach the outside.
+    local isolate=(unshare --pid --fork --mount --propagation unchanged --kill-child)
+    [ "$(id -u)" -eq 0 ] || isolate=(unshare --user --map-root-user --pid --fork --mount
+        --propagation unchanged --kill-child)
+    isolate+=(sh -c 'mount --make-rprivate /proc && mount -t proc proc /proc && exec "$@"' orca)
     mkdir -p "$work/orca"
     orca_log=$work/orca/debug.log
     : >"$orca_log"

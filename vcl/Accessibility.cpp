@@ -2,6 +2,7 @@
 
 #include "ExtCtrls.h"
 #include "Forms.h"
+#include "StdCtrls.h"
 
 #include <QAccessibleObject>
 #include <QAccessibleWidget>
@@ -120,7 +121,7 @@ private:
         if (!form_)
             return;
         bool picturesChanged = false;
-        QAccessibleInterface *top = nullptr; // the last shown picture lies over the others
+        const QWidget *top = nullptr; // the last shown picture lies over the others
         QStringList appeared;
         for (QObject *child : form_->ClientArea()->children()) {
             auto *component = qobject_cast<QWidget *>(child);
@@ -129,21 +130,22 @@ private:
             const bool shown = !component->isHidden();
             const bool changed = shown_.value(component) != shown;
             shown_[component] = shown;
-            QAccessibleInterface *a = QAccessible::queryAccessibleInterface(component);
             if (changed)
-                ReportVisible(a, component->isVisible());
-            if (!a)
-                continue;
-            if (a->role() == QAccessible::Graphic) {
+                ReportVisible(QAccessible::queryAccessibleInterface(component),
+                              component->isVisible());
+            // Told apart by their class, not their role: Qt's role for a label differs
+            // between versions.
+            if (qobject_cast<TImage *>(component)) {
                 picturesChanged = picturesChanged || changed;
                 if (shown)
-                    top = a;
-            } else if (changed && shown && a->role() == QAccessible::StaticText) {
-                appeared << a->text(QAccessible::Name);
+                    top = component;
+            } else if (auto *label = qobject_cast<TStaticText *>(component);
+                       label && changed && shown) {
+                appeared << label->text();
             }
         }
         if (picturesChanged && top)
-            appeared.prepend(top->text(QAccessible::Name));
+            appeared.prepend(top->accessibleName());
         if (!appeared.isEmpty())
             Say(appeared.join(QStringLiteral(", ")));
     }
