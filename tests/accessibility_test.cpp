@@ -25,9 +25,16 @@ QString Card(int k) {
     return QString::fromStdString(stack::FrenchName(stack::CardAt(k)));
 }
 
-// The lines the window gave to be spoken: each notice it showed.
+// The lines the window gave to be spoken: each announcement, or before Qt 6.8 each notice
+// it showed.
 std::vector<QString> said;
 void Record(QAccessibleEvent *event) {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    if (event->type() == QAccessible::Announcement) {
+        said.push_back(static_cast<QAccessibleAnnouncementEvent *>(event)->message());
+        return;
+    }
+#endif
     QAccessibleInterface *a = event->accessibleInterface();
     if (a && a->role() == QAccessible::Notification && event->type() == QAccessible::ObjectShow)
         said.push_back(a->text(QAccessible::Name));
@@ -45,6 +52,8 @@ struct Listened : ::testing::Test {
         ProgramState = {};
         form = std::make_unique<TForm1>();
         frame = QAccessible::queryAccessibleInterface(form.get());
+        // What creating the window hid is over before the first press, as in the program.
+        QCoreApplication::processEvents();
         said.clear();
     }
     void TearDown() override {
@@ -150,7 +159,9 @@ TEST_F(Listened, WindowIsAFrameWhoseStatusBarNeverShows) {
 
     form->show();
     Run("s");
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0) // later ones announce without the notice
     EXPECT_EQ(notice->text(QAccessible::Name), Card(1));
+#endif
     EXPECT_TRUE(bar->state().invisible);
     EXPECT_TRUE(notice->state().invisible);
 }

@@ -41,10 +41,13 @@ press_alea() {
         echo "$phase: 'Alea' picked the card already on top ($after)"
         return
     fi
-    for _ in $(seq 100); do spoken "$from" | grep -qF -- "$after." && break; sleep 0.1; done
+    # The whole utterance, so that no longer name that starts with it passes; Orca 43 ends
+    # it with a full stop, Orca 48 does not.
+    heard() { spoken "$from" | grep -qxF -e "$after" -e "$after."; }
+    for _ in $(seq 100); do heard && break; sleep 0.1; done
     said=$(spoken "$from" | paste -sd '|')
     echo "$phase, after Return: $said"
-    case "$said" in *"$after."*) ;; *) fail "$phase: after 'Alea', Orca said '$said', not '$after'" ;; esac
+    heard || fail "$phase: after 'Alea', Orca said '$said', not '$after'"
     case "$said" in *"$suit"*) fail "$phase: after 'Alea', Orca read hidden code lines" ;; esac
 }
 
@@ -59,11 +62,20 @@ flat_review_finds() {
     press KP_Page_Up "$1" # the next line: the card's
 }
 
+# Waits for Orca to present the window and its focused button: from then on it listens to
+# the program, and a press is not lost in what it says on meeting the window.
+presented() {
+    for _ in $(seq 100); do
+        spoken 1 | grep -A99 -F "Morvelin 32 cartes" | grep -qF "suivant" && return
+        sleep 0.1
+    done
+    fail "$phase: Orca did not present the window and its focused button"
+}
+
 phase="Orca first"
 start_orca
 start_program "$program"
-for _ in $(seq 100); do spoken 1 | grep -qF "Morvelin 32 cartes" && break; sleep 0.1; done
-spoken 1 | grep -qF "Morvelin 32 cartes" || fail "$phase: Orca did not present the window"
+presented
 flat_review_finds "dix de pique"
 press Return "huit de cœur" "dix de pique"
 press Tab "Code"
@@ -80,6 +92,7 @@ gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
 start_program "$program"
 xdotool key Return # "dix de pique" shows
 start_orca
+presented
 press Return "huit de cœur" "dix de pique"
 press Return "roi de trèfle" "huit de cœur"
 press Tab "Code"

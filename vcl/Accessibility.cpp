@@ -150,16 +150,22 @@ private:
             Say(appeared.join(QStringLiteral(", ")));
     }
 
-    // A notice that shows, in a status bar, is read out at once. The new name goes first, so
-    // that no screen reader keeps the old one, and the notice is hidden again right after, so
-    // that none takes it for showing.
+    // From Qt 6.8 on, the accessibility bus has announcements of its own, which screen
+    // readers speak at once. Before, a notice that shows, in a status bar, is read out at
+    // once. The new name goes first, so that no screen reader keeps the old one, and the
+    // notice is hidden again right after, so that none takes it for showing.
     void Say(const QString &line) {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        QAccessibleAnnouncementEvent event(form_, line);
+        QAccessible::updateAccessibility(&event);
+#else
         notice_->name = line;
         for (QAccessible::Event type :
              {QAccessible::NameChanged, QAccessible::ObjectShow, QAccessible::ObjectHide}) {
             QAccessibleEvent event(notice_, type);
             QAccessible::updateAccessibility(&event);
         }
+#endif
     }
 
     QPointer<TForm> form_;
