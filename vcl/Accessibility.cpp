@@ -133,8 +133,7 @@ private:
             if (changed)
                 ReportVisible(QAccessible::queryAccessibleInterface(component),
                               component->isVisible());
-            // Told apart by their class, not their role: Qt's role for a label differs
-            // between versions.
+            // Pictures and labels are told apart by their class, as the window knows them.
             if (qobject_cast<TImage *>(component)) {
                 picturesChanged = picturesChanged || changed;
                 if (shown)
