@@ -10,70 +10,20 @@
 // any press after those shows nothing and is sent untimed. The WARMUP rounds are not
 // reported. Prints one line a timed press, "LABEL MILLISECONDS", on standard output.
 #include "CardLayout.h"
+#include "XClient.h"
 
-#include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
-#include <X11/extensions/Xdamage.h>
 #include <X11/keysym.h>
 
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <ctime>
 #include <string>
 #include <vector>
 
+using namespace xclient;
+
 namespace {
-
-Display *display;
-pid_t running; // the program being timed
-int damageEventBase;
-int damageOpcode;
-
-double Now() {
-    timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
-[[noreturn]] void Fail(const std::string &why) {
-    if (running > 0)
-        kill(running, SIGKILL);
-    std::fprintf(stderr, "bench_press: %s\n", why.c_str());
-    std::exit(1);
-}
-
-// A window can be gone before the request to watch it arrives, and an input-only one
-// cannot be watched: those errors are no failure. Any other is.
-int OnXError(Display *, XErrorEvent *error) {
-    if (error->error_code == BadWindow || error->error_code == BadDrawable ||
-        (error->error_code == BadMatch && error->request_code == damageOpcode))
-        return 0;
-    std::fprintf(stderr, "bench_press: X error %d on request %d\n", error->error_code,
-                 error->request_code);
-    std::exit(1);
-}
-
-// Waits for the next event until the deadline (Now() milliseconds); false on time-out.
-bool NextEvent(XEvent &event, double deadline) {
-    while (!XPending(display)) {
-        const double left = deadline - Now();
-        if (left <= 0)
-            return false;
-        pollfd fd = {ConnectionNumber(display), POLLIN, 0};
-        if (poll(&fd, 1, static_cast<int>(left) + 1) < 0 && errno != EINTR)
-            Fail(std::strerror(errno));
-    }
-    XNextEvent(display, &event);
-    return true;
-}
 
 // Takes every event that arrives within the next milliseconds.
 void Drain(double milliseconds) {
@@ -81,20 +31,6 @@ void Drain(double milliseconds) {
     XEvent event;
     while (NextEvent(event, until)) {
     }
-}
-
-pid_t Start(const std::string &program) {
-    const pid_t pid = fork();
-    if (pid < 0)
-        Fail(std::strerror(errno));
-    if (pid == 0) {
-        close(ConnectionNumber(display));
-        execl(program.c_str(), program.c_str(), static_cast<char *>(nullptr));
-        std::fprintf(stderr, "bench_press: cannot start %s: %s\n", program.c_str(),
-                     std::strerror(errno));
-        _exit(127);
-    }
-    return pid;
 }
 
 // Waits until the window's damage covers the rectangle; the drawn region is cleared first.
@@ -123,7 +59,7 @@ struct Entry {
 
 // One start of the program: its window drawn, then the presses. Returns the timed ones.
 std::vector<double> TimeOneStart(const Entry &entry, int cycles) {
-    const pid_t pid = running = Start(entry.program);
+    Start(entry.program);
     Window window = 0;
     XEvent event;
     while (!window) {
@@ -168,22 +104,14 @@ std::vector<double> TimeOneStart(const Entry &entry, int cycles) {
         }
     XDestroyRegion(drawn);
 
-    // The next run starts only once the server has torn this client's window down.
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-    running = 0;
-    bool destroyed = false;
-    while (!destroyed) {
-        if (!NextEvent(event, Now() + 10000))
-            Fail(entry.program + ": its window outlived it");
-        destroyed = event.type == DestroyNotify && event.xdestroywindow.window == window;
-    }
+    Stop(window, entry.program);
     return times;
 }
 
 } // namespace
 
 int main(int argc, char **argv) {
+    name = "bench_press";
     if (argc < 5)
         Fail("usage: bench_press ROUNDS WARMUP CYCLES LABEL:PRESSES=PROGRAM...");
     const int rounds = std::atoi(argv[1]);
@@ -201,21 +129,10 @@ int main(int argc, char **argv) {
         entries.push_back({arg.substr(0, colon), arg.substr(equals + 1), presses});
     }
 
-    display = XOpenDisplay(nullptr);
-    if (!display)
-        Fail("cannot open the display");
-    XSetErrorHandler(OnXError);
-    int damageErrorBase, major, minor, xtestEvent, xtestError;
-    int firstEvent, firstError;
-    if (!XDamageQueryExtension(display, &damageEventBase, &damageErrorBase) ||
-        !XQueryExtension(display, "DAMAGE", &damageOpcode, &firstEvent, &firstError))
-        Fail("the server has no DAMAGE extension");
+    Connect();
+    int xtestEvent, xtestError, major, minor;
     if (!XTestQueryExtension(display, &xtestEvent, &xtestError, &major, &minor))
         Fail("the server has no XTEST extension");
-    major = minor = 1;
-    XDamageQueryVersion(display, &major, &minor);
-    XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
-    XSync(display, False);
 
     for (int round = 0; round < warmup + rounds; ++round)
         for (const Entry &entry : entries) {

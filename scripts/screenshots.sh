@@ -8,25 +8,15 @@ cd "$(dirname "$0")/.."
 program=${1:-build/default/src/morvelin}
 [ -x "$program" ] || { echo "no program at $program: build it first" >&2; exit 1; }
 
-work=$(mktemp -d)
-pids=()
-trap 'kill "${pids[@]}" 2>/dev/null; wait 2>/dev/null; rm -rf "$work"' EXIT
 # A session of its own (no bus answers), one X server, no window manager: the pictures show
 # the window's inside, the same on every machine with the same fonts.
-mkdir -m 700 "$work/runtime"
-export XDG_RUNTIME_DIR=$work/runtime DBUS_SESSION_BUS_ADDRESS=unix:path=$work/runtime/bus
+. tests/x_session.sh
 export QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
-unset WAYLAND_DISPLAY XDG_SESSION_TYPE QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 800x600x24 -dpi 96 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-exec 3>&-
-DISPLAY=":$(head -n 1 "$work/display")"
-export DISPLAY
+unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS
+start_xvfb -dpi 96
 
 "$program" </dev/null >/dev/null 2>&1 &
-pids+=($!)
+app=$!
 window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Morvelin 32 cartes$' | head -1)
 xdotool windowfocus --sync "$window"
 

@@ -1,4 +1,5 @@
-# Shared by the tests that run the real program in an X server of their own; sourced.
+# Shared by the tests that run the real program in an X server of their own, and by
+# scripts/screenshots.sh; sourced.
 # Gives: fail and $failures, a scratch folder $work removed on exit with the program
 # ($app) and the server, a session environment of the program's own, an Xvfb on
 # $DISPLAY, and screen comparisons.
@@ -25,11 +26,13 @@ export DBUS_SESSION_BUS_ADDRESS=unix:path=$work/runtime/bus
 unset WAYLAND_DISPLAY XDG_SESSION_TYPE QT_QPA_PLATFORM
 
 # -displayfd lets the server pick a free display itself, so parallel tests cannot clash.
+# Arguments are passed on to Xvfb.
 start_xvfb() {
     exec 3>"$work/display"
-    Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp "$@" >/dev/null 2>&1 &
     xvfb=$!
     for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+    exec 3>&-
     DISPLAY=":$(cat "$work/display")"
     export DISPLAY
 }
