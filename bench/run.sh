@@ -35,7 +35,7 @@ export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/runtime/bus"
 unset WAYLAND_DISPLAY XDG_SESSION_TYPE
 
 # One X server for all the start-ups; it picks a free display and writes its number.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb=$!
 tries=0
 until [ -s "$work/display" ]; do

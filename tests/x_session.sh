@@ -8,9 +8,12 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 work=$(mktemp -d)
+# Waits for the server to be gone: one still closing down can remove the socket of the
+# next server given its display number, which its program then cannot reach.
 cleanup() {
     [ -n "${app:-}" ] && kill "$app" 2>/dev/null
     [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null
+    wait 2>/dev/null
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -26,10 +29,12 @@ export DBUS_SESSION_BUS_ADDRESS=unix:path=$work/runtime/bus
 unset WAYLAND_DISPLAY XDG_SESSION_TYPE QT_QPA_PLATFORM
 
 # -displayfd lets the server pick a free display itself, so parallel tests cannot clash.
+# -noreset: by default the server resets when its last client leaves, and hangs up on a
+# client that connects meanwhile; the tests' own xdotool and import calls come and go.
 # Arguments are passed on to Xvfb.
 start_xvfb() {
     exec 3>"$work/display"
-    Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp "$@" >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp -noreset "$@" >/dev/null 2>&1 &
     xvfb=$!
     for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
     exec 3>&-
