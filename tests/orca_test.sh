@@ -72,6 +72,24 @@ presented() {
     fail "$phase: Orca did not present the window and its focused button"
 }
 
+# Orca started beside a running program tells the AT-SPI registry the events it wants only
+# as it meets the program, and the program sends an event only once it has heard that some
+# screen reader wants it: waits for the registry to list announcements (Orca 48 and later;
+# Orca 43 never does), then a moment for the program to hear of them.
+listening() {
+    local bus
+    bus=$(gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
+        --method org.a11y.Bus.GetAddress | sed -E "s/^\('(.*)',\)$/\1/")
+    for _ in $(seq 50); do
+        gdbus call --address "$bus" --dest org.a11y.atspi.Registry \
+            --object-path /org/a11y/atspi/registry \
+            --method org.a11y.atspi.Registry.GetRegisteredEvents 2>/dev/null |
+            grep -q 'object:announcement' && break
+        sleep 0.1
+    done
+    sleep 1
+}
+
 phase="Orca first"
 start_orca
 start_program "$program"
@@ -93,6 +111,7 @@ start_program "$program"
 xdotool key Return # "dix de pique" shows
 start_orca
 presented
+listening
 press Return "huit de cœur" "dix de pique"
 press Return "roi de trèfle" "huit de cœur"
 press Tab "Code"
