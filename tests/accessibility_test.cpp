@@ -1,7 +1,7 @@
 // What the window tells a screen reader. Run in a session with assistive technologies on
 // (in_a11y_session.sh): Qt's accessibility is never active on the offscreen platform.
 #include "Stack.h"
-#include "Unit1.h"
+#include "WindowFixture.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -40,24 +40,22 @@ void Record(QAccessibleEvent *event) {
         said.push_back(a->text(QAccessible::Name));
 }
 
-// A fresh window with a screen reader listening, the trainer's state at zero.
-struct Listened : ::testing::Test {
-    std::unique_ptr<TForm1> form;
+// A fresh window, as the other window tests have it, with a screen reader listening.
+struct Listened : Window {
     QAccessibleInterface *frame = nullptr;
 
     void SetUp() override {
         // Qt joins the accessibility bus once its event loop runs.
         ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }));
         QAccessible::installUpdateHandler(Record);
-        ProgramState = {};
-        form = std::make_unique<TForm1>();
+        Window::SetUp();
         frame = QAccessible::queryAccessibleInterface(form.get());
         // What creating the window hid is over before the first press, as in the program.
         QCoreApplication::processEvents();
         said.clear();
     }
     void TearDown() override {
-        form.reset();
+        Window::TearDown();
         QAccessible::installUpdateHandler(nullptr);
     }
     // s "suivant", c "Code", a "Alea", t a timer tick; each one's events are over before

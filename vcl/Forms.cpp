@@ -203,8 +203,8 @@ void TForm::DoCreate() {
     UpdateScrollRange();
 }
 
-// Watches the viewport's size and the components' visibility; the scroll bars' events
-// pass here too, for QScrollArea.
+// Watches the viewport's size and the components' visibility. QScrollArea filters its
+// scroll bars' events here too: those are left to it.
 bool TForm::eventFilter(QObject *watched, QEvent *event) {
     if (watched == viewport()) {
         if (event->type() == QEvent::Resize)
