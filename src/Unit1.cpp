@@ -50,7 +50,7 @@ const std::array<TForm1::ComponentRow, 40> TForm1::Design = {{
     {&TForm1::Button1, {"Button1", 240, 48, 73, 57, "suivant", 2}},
     {&TForm1::Button2, {"Button2", 240, 112, 65, 25, "Code", 3}},
     {&TForm1::StaticText3, {"StaticText3", 0, 360, 167, 17, "Conçu par l'équipe de Morvelin", 4,
-                            QColor(0x00, 0x00, 0x80)}},
+                            clNavy}},
     {&TForm1::StaticText4, {"StaticText4", 264, 376, 58, 17, "12 07 2002", 5}},
     {&TForm1::Button3, {"Button3", 240, 144, 65, 25, "Alea", 6}},
     {&TForm1::Timer1, {"Timer1", 0, 0, 0, 0, "", -1, {}, 1000}},
@@ -65,16 +65,15 @@ TForm1::TForm1() : TForm(WindowDesign) {
     // The trainer addresses its controls by name.
     for (int i = 0; i < trainer::ControlCount; ++i)
         board_[static_cast<std::size_t>(i)] =
-            ClientArea()->findChild<QWidget *>(trainer::ControlName({i}));
+            static_cast<TControl *>(FindComponent(trainer::ControlName({i})));
 
     // Picture k shows the card at stack position k, decoded when first painted, and is
     // named after it for screen readers.
     for (int k = 1; k <= 32; ++k) {
-        const auto jpeg = cards::Pictures[static_cast<std::size_t>(k - 1)];
         auto *image = static_cast<TImage *>(board_[static_cast<std::size_t>(k - 1)]);
-        image->SetPicture(std::make_unique<TJPEGImage>(QByteArray::fromRawData(
-            reinterpret_cast<const char *>(jpeg.data()), static_cast<qsizetype>(jpeg.size()))));
-        image->setAccessibleName(QString::fromStdString(stack::FrenchName(stack::CardAt(k))));
+        image->SetPicture(
+            std::make_unique<TJPEGImage>(cards::Pictures[static_cast<std::size_t>(k - 1)]));
+        image->SetAccessibleName(stack::FrenchName(stack::CardAt(k)));
     }
 
     OnCreate = [this] { FormCreate(); };
@@ -111,8 +110,8 @@ void TForm1::Button3Click() {
 }
 
 void TForm1::Show(trainer::Control control) {
-    board_[static_cast<std::size_t>(control.index)]->show();
+    board_[static_cast<std::size_t>(control.index)]->Show();
 }
 void TForm1::Hide(trainer::Control control) {
-    board_[static_cast<std::size_t>(control.index)]->hide();
+    board_[static_cast<std::size_t>(control.index)]->Hide();
 }

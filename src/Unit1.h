@@ -50,7 +50,7 @@ public:
 private:
     void Show(trainer::Control control) override;
     void Hide(trainer::Control control) override;
-    std::array<QWidget *, trainer::ControlCount> board_{};
+    std::array<TControl *, trainer::ControlCount> board_{};
 };
 
 extern TForm1 *Form1;

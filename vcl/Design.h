@@ -1,8 +1,8 @@
 // The design-time properties of a window and its components: fixed data, never changed
-// at run time.
+// at run time. Positions and sizes are pixels at the design resolution (96 per inch).
 #pragma once
 
-#include <QColor>
+#include "Types.h"
 
 struct TFormDesign {
     const char *caption;
@@ -12,11 +12,17 @@ struct TFormDesign {
     int fontHeight;                // pixels at the design resolution
 };
 
+// The design's text height at 96 pixels per inch: the unit that positions and sizes are
+// scaled by on other screens.
+inline constexpr int DesignTextHeight = 13;
+
 struct TComponentDesign {
     const char *name;
     int left, top, width, height; // client coordinates; labels size themselves to text
     const char *caption = "";
-    int tabOrder = -1;     // -1: not in the tab order (pictures, timer)
-    QColor fontColor = {}; // invalid: the window-text colour
-    int interval = 0;      // timers: period in milliseconds
+    int tabOrder = -1;            // -1: not in the tab order (pictures, timer)
+    TColor fontColor = clDefault; // the window-text colour unless given
+    int interval = 0;             // timers: period in milliseconds
+
+    constexpr TRect Bounds() const { return {left, top, left + width, top + height}; }
 };

@@ -1,57 +1,49 @@
 // Picture controls and timers.
 #pragma once
 
-#include "Design.h"
+#include "Controls.h"
 #include "Graphics.h"
-
-#include <QRegion>
-#include <QTimer>
-#include <QWidget>
 
 #include <functional>
 #include <memory>
-#include <optional>
+#include <string>
 
-// A windowless picture control: draws its picture at natural size from its top-left
-// corner, clipped to its own area, and paints nothing where there is no picture, so
-// that whatever lies beneath shows there.
-class TImage : public QWidget {
-    Q_OBJECT
+namespace vcl {
+class NativeTimer;
+}
 
+// A windowless picture control: the window paints its picture at natural size from the
+// control's top-left corner, clipped to its area, and nothing where there is no picture,
+// so that whatever lies beneath shows there.
+class TImage : public TControl {
 public:
-    TImage(const TComponentDesign &design, QWidget *parent);
+    TImage(const TComponentDesign &design, TForm &owner);
     ~TImage() override;
 
     void SetPicture(std::unique_ptr<TGraphic> picture);
     TGraphic *Picture() const { return picture_.get(); }
-    // What of the control's area other components cover and paint whole, in the parent's
-    // coordinates: the control then neither paints nor repaints there.
-    void SetCover(const QRegion &cover);
 
-protected:
-    void paintEvent(QPaintEvent *event) override;
+    TRect BoundsRect() const override;
+    std::string AccessibleName() const override { return accessibleName_; }
+    void SetAccessibleName(std::string name) { accessibleName_ = std::move(name); }
 
 private:
-    void UpdateMask();
-    std::optional<QString> DrawPicture(const QRegion &region);
-    void UpdateOpaquePainting();
-    void ReportLater(const QString &message);
-
     std::unique_ptr<TGraphic> picture_;
-    QRegion cover_;
+    std::string accessibleName_;
 };
 
-// A timer that fires OnTimer every Interval milliseconds while enabled; enabled from
-// creation.
-class TTimer : public QObject {
-    Q_OBJECT
-
+// A timer that fires OnTimer every Interval milliseconds; enabled from creation, also
+// while the window is minimised or covered.
+class TTimer : public TComponent {
 public:
-    TTimer(const TComponentDesign &design, QObject *parent);
-    int Interval() const { return timer_.interval(); }
-    bool Enabled() const { return timer_.isActive(); }
+    TTimer(const TComponentDesign &design, TForm &owner);
+    ~TTimer() override;
+
+    int Interval() const { return interval_; }
+    bool Enabled() const;
     std::function<void()> OnTimer;
 
 private:
-    QTimer timer_;
+    int interval_;
+    std::unique_ptr<vcl::NativeTimer> native_;
 };

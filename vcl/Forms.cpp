@@ -1,264 +1,246 @@
 #include "Forms.h"
 
-#include "Accessibility.h"
+#include "Composition.h"
 #include "ExtCtrls.h"
-
-#include <QApplication>
-#include <QEvent>
-#include <QFileInfo>
-#include <QFontDatabase>
-#include <QIcon>
-#include <QMessageBox>
-#include <QPixmap>
-#include <QRegularExpression>
-#include <QStringList>
+#include "Native.h"
+#include "StdCtrls.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <system_error>
-#include <utility>
+#include <optional>
 
 TApplication *Application = nullptr;
 
 namespace {
 
-// Qt keeps a reference to argc and the argv array for the application's lifetime.
-int qtArgc = 1;
-char *qtArgv[2] = {nullptr, nullptr};
-QString programName; // for the start-up message handler
-// What Qt said while it tried the window systems.
-bool xUnreachable, waylandUnreachable;
-QStringList missingPlugins;
-
-QString ExecutablePath(const char *argv0) {
-    std::error_code error;
-    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error)
-        exe = argv0 ? argv0 : "";
-    return QString::fromStdString(exe.string());
+// Bytes of the UTF-8 character that starts at `text[i]`.
+std::size_t CharacterLength(std::string_view text, std::size_t i) {
+    std::size_t n = 1;
+    while (i + n < text.size() && (static_cast<unsigned char>(text[i + n]) & 0xC0) == 0x80)
+        ++n;
+    return n;
 }
 
-QString Variable(const char *name) {
-    const char *value = std::getenv(name);
-    return QString::fromLocal8Bit(value ? value : "");
-}
-
-// The real cause, from what Qt reported on the way: a window system without its platform
-// plugin, no display named, or a display named that does not answer.
-QString StartUpFailure(const QString &fatal) {
-    const QString x = Variable("DISPLAY"), wayland = Variable("WAYLAND_DISPLAY");
-    QStringList causes;
-    for (const QString &plugin : std::as_const(missingPlugins)) {
-        if (plugin.startsWith(QLatin1String("wayland")))
-            causes << QStringLiteral(
-                "no Qt platform plugin for Wayland is installed (qt6-wayland)");
-        else if (plugin == QLatin1String("xcb"))
-            causes << QStringLiteral("no Qt platform plugin for X is installed (qt6-qpa-plugins)");
-        else
-            causes << QStringLiteral("no Qt platform plugin \"%1\" is installed").arg(plugin);
+// Lower case for ASCII and the Latin-1 letters (UTF-8 C3 80..C3 9E, but the sign ×).
+void LowerCase(std::string &text, std::size_t from) {
+    for (std::size_t i = from; i < text.size(); ++i) {
+        auto &c = reinterpret_cast<unsigned char &>(text[i]);
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<unsigned char>(c - 'A' + 'a');
+        else if (c == 0xC3 && i + 1 < text.size()) {
+            auto &next = reinterpret_cast<unsigned char &>(text[i + 1]);
+            if (next >= 0x80 && next <= 0x9E && next != 0x97)
+                next = static_cast<unsigned char>(next + 0x20);
+            ++i;
+        }
     }
-    if (waylandUnreachable)
-        causes << (wayland.isEmpty() ? QStringLiteral("no Wayland display is set "
-                                                      "(WAYLAND_DISPLAY is empty)")
-                                     : QStringLiteral("the Wayland display \"%1\" cannot be "
-                                                      "reached")
-                                           .arg(wayland));
-    if (xUnreachable) {
-        if (!x.isEmpty())
-            causes << QStringLiteral("the X display \"%1\" cannot be reached").arg(x);
-        else if (wayland.isEmpty() && !waylandUnreachable)
-            causes << QStringLiteral("no X or Wayland display is set "
-                                     "(DISPLAY and WAYLAND_DISPLAY are empty)");
-        else
-            causes << QStringLiteral("no X display is set (DISPLAY is empty)");
-    }
-    if (causes.isEmpty()) // the platform plugin itself failed, for instance
-        return fatal.section('\n', 0, 0);
-    return causes.join(QLatin1String("; "));
-}
-
-// While Qt connects to the window system its warnings are dropped, and a failure
-// becomes one plain line instead of Qt's abort.
-void StartUpMessageHandler(QtMsgType type, const QMessageLogContext &, const QString &message) {
-    if (type != QtFatalMsg) {
-        static const QRegularExpression missing(
-            QStringLiteral("Could not find the Qt platform plugin \"([^\"]+)\""));
-        if (message.contains(QLatin1String("could not connect to display")))
-            xUnreachable = true;
-        else if (message.contains(QLatin1String("Failed to create wl_display")))
-            waylandUnreachable = true;
-        else if (const QRegularExpressionMatch match = missing.match(message); match.hasMatch())
-            missingPlugins << match.captured(1);
-        return;
-    }
-    std::fprintf(stderr, "%s: cannot open a window: %s\n", qPrintable(programName),
-                 qPrintable(StartUpFailure(message)));
-    std::_Exit(1);
 }
 
 } // namespace
 
-QString TApplication::TitleFor(const QString &executablePath) {
-    const QString name = QFileInfo(executablePath).completeBaseName();
-    return name.left(1) + name.mid(1).toLower();
+std::string TApplication::TitleFor(std::string_view executablePath) {
+    if (const auto slash = executablePath.find_last_of("/\\"); slash != std::string_view::npos)
+        executablePath.remove_prefix(slash + 1);
+    if (const auto dot = executablePath.rfind('.'); dot != std::string_view::npos)
+        executablePath = executablePath.substr(0, dot);
+    std::string title(executablePath);
+    if (!title.empty())
+        LowerCase(title, CharacterLength(title, 0));
+    return title;
 }
 
-TApplication::TApplication(int, char **argv)
-    : title_(TitleFor(ExecutablePath(argv ? argv[0] : nullptr))) {
-    qtArgv[0] = argv && argv[0] ? argv[0] : const_cast<char *>("morvelin");
+TApplication::TApplication(int, char **argv) {
+    const char *argv0 = argv && argv[0] ? argv[0] : "morvelin";
+    title_ = TitleFor(vcl::ExecutablePath(argv0));
+    native_ = vcl::CreateApplication(argv0);
     Application = this;
 }
 
 TApplication::~TApplication() {
     mainForm_.reset();
-    app_.reset();
+    native_.reset();
     if (Application == this)
         Application = nullptr;
 }
 
 void TApplication::Initialize() {
-    if (app_)
-        return;
-    programName = title_;
-    const QtMessageHandler previousHandler = qInstallMessageHandler(StartUpMessageHandler);
-    app_ = std::make_unique<QApplication>(qtArgc, qtArgv);
-    qInstallMessageHandler(previousHandler);
-    InstallAccessibility();
-    QCoreApplication::setApplicationName(title_);
-    QGuiApplication::setDesktopFileName(title_);
+    native_->Initialize(title_);
 }
 
 void TApplication::SetIcon(const char *const *xpm) {
-    QApplication::setWindowIcon(QIcon(QPixmap(xpm)));
+    native_->SetIcon(xpm);
 }
 
 int TApplication::Run() {
-    if (mainForm_)
-        mainForm_->show();
-    return app_->exec();
+    return native_->Run(mainForm_.get());
 }
 
-void TApplication::ShowException(const QString &message) {
-    const QString text = message.endsWith('.') ? message : message + '.';
-    if (OnException) {
+void TApplication::ShowException(const std::string &message) {
+    const std::string text = message.ends_with('.') ? message : message + '.';
+    if (OnException)
         OnException(text);
-        return;
-    }
-    QMessageBox box(QMessageBox::Critical, title_, text, QMessageBox::Ok, mainForm_.get());
-    box.exec();
+    else
+        native_->ShowError(title_, text, mainForm_.get());
 }
 
-TForm::TForm(const TFormDesign &design) : client_(new QWidget) {
-    setWindowTitle(QString::fromUtf8(design.caption));
-    setFrameShape(QFrame::NoFrame);
-    setFocusPolicy(Qt::NoFocus);
-    setWidgetResizable(false);
+TForm::TForm(const TFormDesign &design)
+    : design_(design), native_(vcl::CreateForm(*this, design)),
+      alive_(std::make_shared<bool>(true)) {}
 
-    // The preferred face, else the first of its stand-ins that is installed. Only installed
-    // ones are asked for: for a missing first face Qt has fontconfig work out that face's
-    // whole fallback list before it tries the next one.
-    QStringList faces = {QString::fromLatin1(design.fontName), "Microsoft Sans Serif",
-                         "Liberation Sans", "Arimo", "DejaVu Sans"};
-    const QStringList installed = QFontDatabase::families();
-    QStringList present;
-    for (const QString &face : faces)
-        if (installed.contains(face, Qt::CaseInsensitive))
-            present << face;
-    QFont font;
-    font.setFamilies(present.isEmpty() ? faces : present);
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(design.fontHeight);
-    setFont(font);
-
-    ApplyBackground();
-    client_->setAutoFillBackground(true);
-    client_->setObjectName("ClientArea");
-    setWidget(client_);
-    viewport()->installEventFilter(this);
-
-    move(design.left, design.top);
-    resize(design.clientWidth, design.clientHeight);
+// The components' native controls go before the window that holds them.
+TForm::~TForm() {
+    pictures_.clear();
+    components_.clear();
 }
 
-void TForm::Place(QWidget *component, const TComponentDesign &design) {
-    component->setObjectName(QString::fromLatin1(design.name));
-    component->move(design.left, design.top);
-    component->installEventFilter(this);
-    if (design.tabOrder >= 0 && component->focusPolicy() != Qt::NoFocus)
-        tabOrder_.emplace_back(design.tabOrder, component);
+TComponent *TForm::FindComponent(std::string_view name) const {
+    for (const auto &component : components_)
+        if (component->Name() == name)
+            return component.get();
+    return nullptr;
+}
+
+double TForm::Scale() const {
+    return native_->Scale();
+}
+
+void TForm::Adopt(std::unique_ptr<TComponent> component) {
+    if (auto *picture = dynamic_cast<TImage *>(component.get()))
+        pictures_.push_back(picture);
+    if (auto *control = dynamic_cast<TControl *>(component.get()))
+        announced_[control] = control->Visible();
+    components_.push_back(std::move(component));
 }
 
 void TForm::DoCreate() {
     if (OnCreate)
         OnCreate();
-    std::sort(tabOrder_.begin(), tabOrder_.end(),
-              [](const auto &a, const auto &b) { return a.first < b.first; });
-    for (std::size_t i = 1; i < tabOrder_.size(); ++i)
-        setTabOrder(tabOrder_[i - 1].second, tabOrder_[i].second);
-    if (!tabOrder_.empty())
-        tabOrder_.front().second->setFocus();
-    UpdateCover();
-    UpdateScrollRange();
+    std::vector<TWinControl *> order;
+    for (const auto &component : components_)
+        if (auto *button = dynamic_cast<TButton *>(component.get());
+            button && button->Design().tabOrder >= 0)
+            order.push_back(button);
+    std::stable_sort(order.begin(), order.end(), [](const TWinControl *a, const TWinControl *b) {
+        return a->Design().tabOrder < b->Design().tabOrder;
+    });
+    native_->SetTabOrder(order);
+    UpdateExtent();
 }
 
-// Watches the viewport's size and the components' visibility. QScrollArea filters its
-// scroll bars' events here too: those are left to it.
-bool TForm::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == viewport()) {
-        if (event->type() == QEvent::Resize)
-            UpdateScrollRange();
-    } else if ((event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent) &&
-               watched->parent() == client_) {
-        if (!qobject_cast<TImage *>(watched))
-            UpdateCover();
-        UpdateScrollRange();
+std::vector<vcl::Layer> TForm::Layers() const {
+    std::vector<vcl::Layer> layers;
+    layers.reserve(pictures_.size());
+    for (const TImage *picture : pictures_)
+        layers.push_back({picture->BoundsRect(),
+                          picture->Picture() ? picture->Picture()->Size() : TSize{},
+                          picture->Visible() && picture->Picture()});
+    return layers;
+}
+
+TRegion TForm::Cover() const {
+    TRegion cover;
+    for (const auto &component : components_)
+        if (auto *control = dynamic_cast<const TWinControl *>(component.get());
+            control && control->Visible())
+            cover.Add(control->BoundsRect());
+    return cover;
+}
+
+void TForm::VisibilityChanged(TControl &control) {
+    if (auto *picture = dynamic_cast<TImage *>(&control)) {
+        const auto index = static_cast<std::size_t>(
+            std::find(pictures_.begin(), pictures_.end(), picture) - pictures_.begin());
+        native_->Invalidate(vcl::Exposed(Layers(), index, Cover()));
+    } else if (auto *native = dynamic_cast<TWinControl *>(&control)) {
+        native->Native().SetVisible(control.Visible());
     }
-    return QScrollArea::eventFilter(watched, event);
-}
-
-// The client area is drawn in the palette's button colour, and follows it when the
-// desktop's colours change.
-void TForm::ApplyBackground() {
-    QPalette background = palette();
-    background.setColor(QPalette::Window, background.color(QPalette::Button));
-    client_->setPalette(background);
-}
-
-void TForm::changeEvent(QEvent *event) {
-    if (event->type() == QEvent::PaletteChange)
-        ApplyBackground();
-    // The focused button wears its focus frame from the first activation on, as it does once
-    // Tab moved the focus (showing the window clears the attribute).
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        setAttribute(Qt::WA_KeyboardFocusChange);
-    QScrollArea::changeEvent(event);
-}
-
-// Every visible component other than a picture paints the whole of its area (labels are
-// filled by Qt, buttons fill themselves): a picture beneath one need not paint there.
-// Later components lie above earlier ones.
-void TForm::UpdateCover() {
-    QRegion cover;
-    const QObjectList &components = client_->children();
-    for (auto it = components.crbegin(); it != components.crend(); ++it) {
-        if (auto *picture = qobject_cast<TImage *>(*it))
-            picture->SetCover(cover);
-        else if (auto *w = qobject_cast<QWidget *>(*it); w && !w->isHidden())
-            cover += w->geometry();
+    UpdateExtent();
+    if (!native_->ScreenReaderListening()) {
+        announced_[&control] = control.Visible();
+    } else if (!announcing_) {
+        // Once the event that changed it is over, so that one press says one line.
+        announcing_ = true;
+        vcl::Post([this, alive = std::weak_ptr<bool>(alive_)] {
+            if (!alive.expired())
+                Announce();
+        });
     }
 }
 
-// The client area is as large as the viewport, or as the visible components reach if
-// that is more; the scroll bars then cover the difference.
-void TForm::UpdateScrollRange() {
-    QRect extent;
-    for (QObject *child : client_->children())
-        if (auto *w = qobject_cast<QWidget *>(child); w && !w->isHidden())
-            extent |= w->geometry();
-    const QSize size =
-        QSize(extent.right() + 1, extent.bottom() + 1).expandedTo(viewport()->size());
-    if (client_->size() != size)
-        client_->resize(size);
+// Says in one line what newly appeared: the picture on top, if the pictures changed and
+// one is left, then each label shown. Hiding alone says nothing, and so does an event
+// after which the same ones show.
+void TForm::Announce() {
+    announcing_ = false;
+    bool picturesChanged = false;
+    const TImage *top = nullptr; // later pictures lie above earlier ones
+    std::string line;
+    for (const auto &component : components_) {
+        auto *control = dynamic_cast<TControl *>(component.get());
+        if (!control)
+            continue;
+        const bool shown = control->Visible();
+        bool &said = announced_[control];
+        const bool changed = said != shown;
+        said = shown;
+        if (changed)
+            native_->VisibilityChanged(*control);
+        if (auto *picture = dynamic_cast<const TImage *>(control)) {
+            picturesChanged = picturesChanged || changed;
+            if (shown)
+                top = picture;
+        } else if (auto *label = dynamic_cast<const TStaticText *>(control);
+                   label && changed && shown) {
+            line += (line.empty() ? "" : ", ") + label->Caption();
+        }
+    }
+    if (picturesChanged && top)
+        line = top->AccessibleName() + (line.empty() ? "" : ", ") + line;
+    if (!line.empty())
+        native_->Announce(line);
+}
+
+void TForm::UpdateExtent() {
+    TRect extent;
+    for (const auto &component : components_)
+        if (auto *control = dynamic_cast<const TControl *>(component.get());
+            control && control->Visible())
+            extent = extent | control->BoundsRect();
+    native_->SetExtent({extent.right, extent.bottom});
+}
+
+// Each picture is decoded the first time it has to paint; one that cannot be decoded paints
+// nothing, and what lies beneath shows in its place. Its error is reported once, after the
+// paint: a message box must not open inside one.
+void TForm::PaintPictures(vcl::Canvas &canvas, const TRegion &damage) {
+    std::vector<vcl::Layer> layers = Layers();
+    const TRegion cover = Cover();
+    for (;;) {
+        const vcl::Composition composition = vcl::Compose(layers, cover, damage);
+        std::vector<const TBitmap *> bitmaps;
+        bool broken = false;
+        for (const auto &[index, part] : composition.pictures) {
+            std::optional<std::string> error;
+            const TBitmap *bitmap = pictures_[index]->Picture()->Bitmap(error);
+            if (error)
+                vcl::Post([message = *error] {
+                    if (Application)
+                        Application->ShowException(message);
+                });
+            if (!bitmap) {
+                layers[index].visible = false;
+                broken = true;
+            }
+            bitmaps.push_back(bitmap);
+        }
+        if (broken)
+            continue;
+        for (std::size_t i = 0; i < bitmaps.size(); ++i) {
+            const auto &[index, part] = composition.pictures[i];
+            for (const TRect &rect : part.Rects())
+                canvas.Draw(*bitmaps[i], layers[index].area.TopLeft(), rect);
+        }
+        for (const TRect &rect : composition.background.Rects())
+            canvas.FillBackground(rect);
+        return;
+    }
 }

@@ -1,25 +1,90 @@
 // The application object and the window base class.
 #pragma once
 
+#include "Controls.h"
 #include "Design.h"
-
-#include <QScrollArea>
-#include <QString>
+#include "Region.h"
 
 #include <functional>
 #include <memory>
-#include <type_traits>
-#include <utility>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
-class QApplication;
+class TImage;
+namespace vcl {
+struct Layer;
+class Canvas;
+class NativeApplication;
+class NativeForm;
+} // namespace vcl
+
+// A window whose components sit at fixed positions on a client area that scrolls when
+// the window is smaller than the extent of its visible components. Its pictures are
+// windowless: the form paints them beneath its native controls.
+class TForm {
+public:
+    explicit TForm(const TFormDesign &design);
+    virtual ~TForm();
+    TForm(const TForm &) = delete;
+    TForm &operator=(const TForm &) = delete;
+
+    const TFormDesign &Design() const { return design_; }
+    std::function<void()> OnCreate;
+
+    // Every component in creation order, which is also stacking order.
+    const std::vector<std::unique_ptr<TComponent>> &Components() const { return components_; }
+    TComponent *FindComponent(std::string_view name) const;
+    // The picture controls, lowest first.
+    const std::vector<TImage *> &Pictures() const { return pictures_; }
+
+    // For the backends: the window itself, the device pixels per design pixel, what the
+    // visible native controls cover, and the pictures painted into a damaged region.
+    vcl::NativeForm &Native() const { return *native_; }
+    double Scale() const;
+    TRegion Cover() const;
+    void PaintPictures(vcl::Canvas &canvas, const TRegion &damage);
+
+    // For the controls: one of them was shown or hidden.
+    void VisibilityChanged(TControl &control);
+
+protected:
+    // Creates a component from its design on this window, which owns it.
+    template <class T> T *Add(const TComponentDesign &design) {
+        auto component = std::make_unique<T>(design, *this);
+        T *added = component.get();
+        Adopt(std::move(component));
+        return added;
+    }
+    // Runs OnCreate once every component exists, then sets the tab order, whose first
+    // component gets the focus.
+    void DoCreate();
+
+private:
+    void Adopt(std::unique_ptr<TComponent> component);
+    std::vector<vcl::Layer> Layers() const;
+    void UpdateExtent();
+    void Announce();
+
+    TFormDesign design_;
+    std::vector<std::unique_ptr<TComponent>> components_;
+    std::vector<TImage *> pictures_;
+    std::unique_ptr<vcl::NativeForm> native_;
+    // For screen readers: what showed when the last line was said.
+    std::unordered_map<const TControl *, bool> announced_;
+    bool announcing_ = false;
+    std::shared_ptr<bool> alive_; // for what is posted to the event loop
+};
 
 class TApplication {
 public:
-    // Keeps only the program's name from the command line: the program takes no
-    // options, and Qt's own (-platform, -style, -stylesheet, ...) must not reach Qt.
+    // Keeps only the program's name from the command line: the program takes no options,
+    // and the window system's own must not reach it.
     TApplication(int argc, char **argv);
     ~TApplication();
+    TApplication(const TApplication &) = delete;
+    TApplication &operator=(const TApplication &) = delete;
 
     // Connects to the window system. Where none can be reached, says so in one line on
     // stderr and ends the process with status 1.
@@ -30,64 +95,29 @@ public:
         form = created.get();
         mainForm_ = std::move(created);
     }
+    TForm *MainForm() const { return mainForm_.get(); }
     // Shows the main window and runs the event loop until it is closed.
     int Run();
 
     // The executable's file name without folder and extension, each letter after the
-    // first in lower case.
-    const QString &Title() const { return title_; }
-    static QString TitleFor(const QString &executablePath);
+    // first in lower case. It names the task bar entry and titles error boxes.
+    const std::string &Title() const { return title_; }
+    static std::string TitleFor(std::string_view executablePath);
+    // The main icon, 32 x 32 in 16 colours, as XPM data.
     void SetIcon(const char *const *xpm);
 
-    // Reports an error that reached the event loop: a message box titled with Title()
-    // showing the message with a closing full stop, unless OnException takes it.
-    void ShowException(const QString &message);
-    std::function<void(const QString &)> OnException;
+    // Reports an error that reached the event loop: a message box with the error icon,
+    // titled with Title(), showing the message with a closing full stop, unless
+    // OnException takes it. The event loop goes on.
+    void ShowException(const std::string &message);
+    std::function<void(const std::string &)> OnException;
+
+    vcl::NativeApplication &Native() const { return *native_; }
 
 private:
-    QString title_;
-    std::unique_ptr<QApplication> app_;
-    std::unique_ptr<QWidget> mainForm_;
+    std::string title_;
+    std::unique_ptr<vcl::NativeApplication> native_;
+    std::unique_ptr<TForm> mainForm_;
 };
 
 extern TApplication *Application;
-
-// A window whose components sit at fixed positions on a client area that scrolls when
-// the window is smaller than the extent of its visible components.
-class TForm : public QScrollArea {
-    Q_OBJECT
-
-public:
-    explicit TForm(const TFormDesign &design);
-
-    // The parent of every component.
-    QWidget *ClientArea() const { return client_; }
-    std::function<void()> OnCreate;
-
-protected:
-    // Creates a component from its design on this window, which owns it.
-    template <class T> T *Add(const TComponentDesign &design) {
-        if constexpr (std::is_base_of_v<QWidget, T>) {
-            auto *component = new T(design, client_);
-            Place(component, design);
-            return component;
-        } else {
-            auto *component = new T(design, this);
-            component->setObjectName(QString::fromLatin1(design.name));
-            return component;
-        }
-    }
-    // Runs OnCreate once every component exists, and gives the focus to the first
-    // component of the tab order.
-    void DoCreate();
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void changeEvent(QEvent *event) override;
-
-private:
-    void Place(QWidget *component, const TComponentDesign &design);
-    void ApplyBackground();
-    void UpdateScrollRange();
-    void UpdateCover();
-    QWidget *client_;
-    std::vector<std::pair<int, QWidget *>> tabOrder_;
-};

@@ -1,21 +1,17 @@
 // A picture that a TImage draws: natural size, top-left at the control's top-left.
 #pragma once
 
-#include <QSize>
-#include <QString>
+#include "Types.h"
 
 #include <optional>
-
-class QPainter;
+#include <string>
 
 class TGraphic {
 public:
     virtual ~TGraphic() = default;
-    // Size in image pixels.
-    virtual QSize Size() const = 0;
-    // Draws at (0, 0), one image pixel to one device pixel of a device whose pixel ratio
-    // is devicePixelRatio. Returns a message the first time the picture cannot be drawn.
-    virtual std::optional<QString> Draw(QPainter &painter, qreal devicePixelRatio) = 0;
-    // Whether drawing now covers the whole of Size() with opaque pixels.
-    virtual bool Opaque() const { return false; }
+    // Size in image pixels; empty while unknown (a stream whose header cannot be read).
+    virtual TSize Size() const = 0;
+    // The bitmap to draw, made on the first call. Null when the picture cannot be drawn:
+    // then `error` is set on the first such call only, so that it is reported once.
+    virtual const TBitmap *Bitmap(std::optional<std::string> &error) = 0;
 };

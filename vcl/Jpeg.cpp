@@ -1,15 +1,13 @@
 #include "Jpeg.h"
 
-#include <QPainter>
-
 #include <csetjmp>
 #include <cstdio> // jpeglib.h needs FILE
 
 #include <jerror.h>
 #include <jpeglib.h>
 
-// The decoder writes Qt's 32-bit layout straight from libjpeg-turbo's extended colour
-// spaces; plain libjpeg has none.
+// The decoder writes the bitmap's 32-bit layout straight from libjpeg-turbo's extended
+// colour spaces; plain libjpeg has none.
 #ifndef JCS_EXTENSIONS
 #error "libjpeg-turbo is needed: this libjpeg has no extended colour spaces (JCS_EXT_BGRX)"
 #endif
@@ -30,16 +28,18 @@ struct ErrorManager {
 // Warnings (a truncated stream is only one) print nothing: the program has no log.
 void OutputMessage(j_common_ptr) {}
 
-#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
-constexpr J_COLOR_SPACE qtRgb32 = JCS_EXT_BGRX;
+// 0xFFRRGGBB in a 32-bit word; libjpeg-turbo sets the pad byte to 0xFF.
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+constexpr J_COLOR_SPACE bitmapLayout = JCS_EXT_XRGB;
 #else
-constexpr J_COLOR_SPACE qtRgb32 = JCS_EXT_XRGB;
+constexpr J_COLOR_SPACE bitmapLayout = JCS_EXT_BGRX;
 #endif
 
-// Runs libjpeg on the stream. Nothing with a destructor may live in this frame, since an
-// error longjmps back into it. With out == nullptr only the header is read. Returns 0,
+// Runs libjpeg on the stream. Nothing with a destructor may be created in this frame
+// after setjmp, since an error longjmps back into it: the bitmap's storage is sized
+// before decompressing starts. With out == nullptr only the header is read. Returns 0,
 // or the message code of the error.
-int RunDecoder(const QByteArray &encoded, QImage *out, QSize *headerSize) {
+int RunDecoder(std::span<const std::uint8_t> encoded, TBitmap *out, TSize *headerSize) {
     jpeg_decompress_struct cinfo{}; // zeroed: destroyable even if creating it fails
     ErrorManager errors{};
     cinfo.err = jpeg_std_error(&errors.pub);
@@ -50,23 +50,27 @@ int RunDecoder(const QByteArray &encoded, QImage *out, QSize *headerSize) {
         return errors.pub.msg_code;
     }
     jpeg_create_decompress(&cinfo);
-    jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char *>(encoded.constData()),
-                 static_cast<unsigned long>(encoded.size()));
+    jpeg_mem_src(&cinfo, encoded.data(), static_cast<unsigned long>(encoded.size()));
     jpeg_read_header(&cinfo, TRUE);
-    *headerSize = QSize(static_cast<int>(cinfo.image_width), static_cast<int>(cinfo.image_height));
+    *headerSize = {static_cast<int>(cinfo.image_width), static_cast<int>(cinfo.image_height)};
     if (out) {
-        cinfo.out_color_space = qtRgb32;
+        cinfo.out_color_space = bitmapLayout;
         cinfo.dct_method = JDCT_FLOAT;
         cinfo.scale_num = cinfo.scale_denom = 1;
-        jpeg_start_decompress(&cinfo);
-        *out = QImage(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height),
-                      QImage::Format_RGB32);
-        if (out->isNull()) { // no memory for the bitmap
+        jpeg_calc_output_dimensions(&cinfo);
+        out->width = static_cast<int>(cinfo.output_width);
+        out->height = static_cast<int>(cinfo.output_height);
+        // resize() throws on no memory, which must not unwind through libjpeg's frames.
+        try {
+            out->pixels.resize(static_cast<std::size_t>(out->width) *
+                               static_cast<std::size_t>(out->height));
+        } catch (const std::bad_alloc &) {
             jpeg_destroy_decompress(&cinfo);
             return JERR_OUT_OF_MEMORY;
         }
-        unsigned char *const bits = out->bits();
-        const qsizetype stride = out->bytesPerLine();
+        jpeg_start_decompress(&cinfo);
+        auto *const bits = reinterpret_cast<JSAMPLE *>(out->pixels.data());
+        const std::size_t stride = static_cast<std::size_t>(out->width) * 4;
         while (cinfo.output_scanline < cinfo.output_height) {
             JSAMPROW row = bits + stride * cinfo.output_scanline;
             jpeg_read_scanlines(&cinfo, &row, 1);
@@ -79,48 +83,49 @@ int RunDecoder(const QByteArray &encoded, QImage *out, QSize *headerSize) {
 
 } // namespace
 
-TJPEGImage::TJPEGImage(QByteArray encoded) : encoded_(std::move(encoded)) {}
+TJPEGImage::TJPEGImage(std::span<const std::uint8_t> builtIn) : encoded_(builtIn) {}
 
-std::variant<QImage, int> TJPEGImage::Decode(const QByteArray &encoded) {
-    QImage bitmap;
-    QSize size;
+TJPEGImage::TJPEGImage(std::vector<std::uint8_t> encoded)
+    : owned_(std::move(encoded)), encoded_(owned_) {}
+
+std::variant<TBitmap, int> TJPEGImage::Decode(std::span<const std::uint8_t> encoded) {
+    TBitmap bitmap;
+    TSize size;
     if (const int code = RunDecoder(encoded, &bitmap, &size))
         return code;
     return bitmap;
 }
 
-std::variant<QSize, int> TJPEGImage::ReadSize(const QByteArray &encoded) {
-    QSize size;
+std::variant<TSize, int> TJPEGImage::ReadSize(std::span<const std::uint8_t> encoded) {
+    TSize size;
     if (const int code = RunDecoder(encoded, nullptr, &size))
         return code;
     return size;
 }
 
-QSize TJPEGImage::Size() const {
+TSize TJPEGImage::Size() const {
     if (Decoded())
-        return bitmap_.size();
-    if (!size_.isValid()) {
+        return bitmap_.Size();
+    if (size_.Empty() && !broken_) {
         const auto size = ReadSize(encoded_);
-        if (std::holds_alternative<QSize>(size))
-            size_ = std::get<QSize>(size);
+        if (const TSize *read = std::get_if<TSize>(&size))
+            size_ = *read;
     }
     return size_;
 }
 
-std::optional<QString> TJPEGImage::Draw(QPainter &painter, qreal devicePixelRatio) {
+const TBitmap *TJPEGImage::Bitmap(std::optional<std::string> &error) {
     if (broken_)
-        return std::nullopt;
+        return nullptr;
     if (!Decoded()) {
         ++decodeCount_;
         auto result = Decode(encoded_);
         if (const int *code = std::get_if<int>(&result)) {
             broken_ = true; // reported once, then the picture paints nothing
-            return QStringLiteral("JPEG error #%1").arg(*code);
+            error = "JPEG error #" + std::to_string(*code);
+            return nullptr;
         }
-        bitmap_ = std::move(std::get<QImage>(result));
+        bitmap_ = std::move(std::get<TBitmap>(result));
     }
-    // One image pixel to one device pixel, whatever the screen's scale.
-    bitmap_.setDevicePixelRatio(devicePixelRatio);
-    painter.drawImage(QPointF(0, 0), bitmap_);
-    return std::nullopt;
+    return &bitmap_;
 }

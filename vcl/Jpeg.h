@@ -4,36 +4,37 @@
 
 #include "Graphics.h"
 
-#include <QByteArray>
-#include <QImage>
-
+#include <cstdint>
+#include <span>
 #include <variant>
+#include <vector>
 
 class TJPEGImage : public TGraphic {
 public:
-    // The stream is not copied when it comes from QByteArray::fromRawData.
-    explicit TJPEGImage(QByteArray encoded);
+    // A stream built into the program: not copied, as it lives as long as the program.
+    explicit TJPEGImage(std::span<const std::uint8_t> builtIn);
+    explicit TJPEGImage(std::vector<std::uint8_t> encoded);
 
-    QSize Size() const override;
+    TSize Size() const override;
     // Decodes on the first call; after a failed decode reports "JPEG error #N" once, then
     // draws nothing.
-    std::optional<QString> Draw(QPainter &painter, qreal devicePixelRatio) override;
+    const TBitmap *Bitmap(std::optional<std::string> &error) override;
 
-    bool Opaque() const override { return Decoded(); } // JPEG has no transparency
-    bool Decoded() const { return !bitmap_.isNull(); }
+    bool Decoded() const { return !bitmap_.Empty(); }
     int DecodeCount() const { return decodeCount_; }
-    const QImage &Bitmap() const { return bitmap_; }
+    const TBitmap &DecodedBitmap() const { return bitmap_; }
 
-    // Full scale, 24-bit colour, floating-point inverse DCT. A decoded bitmap in Qt's
-    // 32-bit RGB layout, or libjpeg's message code for why the stream cannot be decoded.
-    static std::variant<QImage, int> Decode(const QByteArray &encoded);
+    // Full scale, 24-bit colour, floating-point inverse DCT: the bitmap, or libjpeg's
+    // message code for why the stream cannot be decoded.
+    static std::variant<TBitmap, int> Decode(std::span<const std::uint8_t> encoded);
     // The picture's size from its header alone, or the message code.
-    static std::variant<QSize, int> ReadSize(const QByteArray &encoded);
+    static std::variant<TSize, int> ReadSize(std::span<const std::uint8_t> encoded);
 
 private:
-    QByteArray encoded_;
-    mutable QSize size_; // from the header, read once it could be read
-    QImage bitmap_;
+    std::vector<std::uint8_t> owned_;
+    std::span<const std::uint8_t> encoded_;
+    mutable TSize size_; // from the header, read once it could be read
+    TBitmap bitmap_;
     bool broken_ = false;
     int decodeCount_ = 0;
 };

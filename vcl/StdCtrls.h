@@ -1,31 +1,36 @@
-// Push buttons and static text.
+// Push buttons and static text: native controls of the window system.
 #pragma once
 
-#include "Design.h"
-
-#include <QLabel>
-#include <QPushButton>
+#include "Controls.h"
 
 #include <functional>
+#include <string>
 
 // A push button. Enter presses it, once per key press and again while held, but only
 // with no Shift, Ctrl or Alt held; Space presses it as usual.
-class TButton : public QPushButton {
-    Q_OBJECT
-
+class TButton : public TWinControl {
 public:
-    TButton(const TComponentDesign &design, QWidget *parent);
+    TButton(const TComponentDesign &design, TForm &owner);
+
+    const std::string &Caption() const { return caption_; }
+    std::string AccessibleName() const override { return caption_; }
+    // Presses the button, as a click, Enter or Space does.
+    void Click();
     std::function<void()> OnClick;
 
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
+private:
+    std::string caption_;
 };
 
 // A borderless, opaque label that sizes itself to its text and never takes the focus.
-class TStaticText : public QLabel {
-    Q_OBJECT
-
+class TStaticText : public TWinControl {
 public:
-    TStaticText(const TComponentDesign &design, QWidget *parent);
+    TStaticText(const TComponentDesign &design, TForm &owner);
+
+    const std::string &Caption() const { return caption_; }
+    TColor FontColor() const { return Design().fontColor; }
+    std::string AccessibleName() const override { return caption_; }
+
+private:
+    std::string caption_;
 };

@@ -1,0 +1,44 @@
+#include "Composition.h"
+
+#include <cmath>
+
+namespace vcl {
+
+TRect Painted(const Layer &layer) {
+    if (layer.picture.Empty())
+        return layer.area;
+    return TRect::At(layer.area.TopLeft(), layer.picture) & layer.area;
+}
+
+Composition Compose(std::span<const Layer> layers, const TRegion &cover, TRegion damage) {
+    Composition composition;
+    damage.Subtract(cover);
+    for (std::size_t i = layers.size(); i-- > 0 && !damage.Empty();) {
+        if (!layers[i].visible)
+            continue;
+        const TRect painted = Painted(layers[i]);
+        TRegion part = damage.Intersected(painted);
+        if (part.Empty())
+            continue;
+        damage.Subtract(painted);
+        composition.pictures.emplace_back(i, std::move(part));
+    }
+    composition.background = std::move(damage);
+    return composition;
+}
+
+TRegion Exposed(std::span<const Layer> layers, std::size_t index, const TRegion &cover) {
+    TRegion exposed(Painted(layers[index]));
+    exposed.Subtract(cover);
+    for (std::size_t above = index + 1; above < layers.size() && !exposed.Empty(); ++above)
+        if (layers[above].visible)
+            exposed.Subtract(Painted(layers[above]));
+    return exposed;
+}
+
+TRect Scaled(TRect design, double scale) {
+    const auto at = [scale](int v) { return static_cast<int>(std::lround(v * scale)); };
+    return {at(design.left), at(design.top), at(design.right), at(design.bottom)};
+}
+
+} // namespace vcl

@@ -1,0 +1,214 @@
+#include "Accessibility.h"
+
+#include "ExtCtrls.h"
+#include "Forms.h"
+#include "QtForm.h"
+
+#include <QAccessibleObject>
+#include <QAccessibleWidget>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVariant>
+
+#include <memory>
+#include <vector>
+
+namespace vcl::qt {
+
+namespace {
+
+// A part of the window that only screen readers meet, and always as not showing: the
+// window's status bar, and the notice inside it that carries the line to be spoken.
+class Unseen : public QAccessibleObject {
+public:
+    Unseen(QObject *anchor, QAccessible::Role role, QAccessibleInterface *parent)
+        : QAccessibleObject(anchor), role_(role), parent_(parent) {}
+
+    QString name;
+    Unseen *content = nullptr;
+
+    QAccessibleInterface *parent() const override { return parent_; }
+    QAccessibleInterface *child(int index) const override { return index == 0 ? content : nullptr; }
+    int childCount() const override { return content ? 1 : 0; }
+    int indexOfChild(const QAccessibleInterface *child) const override {
+        return child && child == content ? 0 : -1;
+    }
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Name ? name : QString();
+    }
+    QAccessible::Role role() const override { return role_; }
+    QAccessible::State state() const override {
+        QAccessible::State state;
+        state.invisible = true;
+        return state;
+    }
+
+private:
+    QAccessible::Role role_;
+    QAccessibleInterface *parent_;
+};
+
+// A picture control: windowless, so it has no widget; a graphic named after its card, at
+// its place in the window, showing while the control is visible.
+class Picture : public QAccessibleObject {
+public:
+    Picture(QObject *anchor, const TImage &image, FormWindow &window, QAccessibleInterface *parent)
+        : QAccessibleObject(anchor), image_(image), window_(window), parent_(parent) {}
+
+    QAccessibleInterface *parent() const override { return parent_; }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Name ? QString::fromStdString(image_.AccessibleName()) : QString();
+    }
+    QAccessible::Role role() const override { return QAccessible::Graphic; }
+    QAccessible::State state() const override {
+        QAccessible::State state;
+        state.invisible = !image_.Visible();
+        return state;
+    }
+    QRect rect() const override {
+        const TComponentDesign &d = image_.Design();
+        return QRect(window_.Client()->mapToGlobal(QPoint(d.left, d.top)),
+                     QSize(d.width, d.height));
+    }
+
+private:
+    const TImage &image_;
+    FormWindow &window_;
+    QAccessibleInterface *parent_;
+};
+
+// The window is a frame (as a scroll area Qt would make it a filler). Its children: its
+// widgets, then its pictures, lowest first, then the status bar.
+class FormAccessibility : public QAccessibleWidget {
+public:
+    explicit FormAccessibility(FormWindow *window)
+        : QAccessibleWidget(window, QAccessible::Window) {
+        auto anchor = [this](const QString &name) {
+            anchors_.push_back(std::make_unique<QObject>());
+            anchors_.back()->setObjectName(name);
+            return anchors_.back().get();
+        };
+        for (const TImage *image : window->Form().Pictures()) {
+            pictures_.push_back(
+                new Picture(anchor(QString::fromStdString(image->Name())), *image, *window, this));
+            QAccessible::registerAccessibleInterface(pictures_.back());
+        }
+        bar_ = new Unseen(anchor("StatusBar"), QAccessible::StatusBar, this);
+        notice_ = new Unseen(anchor("Notice"), QAccessible::Notification, bar_);
+        bar_->content = notice_;
+        // Qt's cache owns the interfaces from here and deletes each with its anchor.
+        QAccessible::registerAccessibleInterface(bar_);
+        QAccessible::registerAccessibleInterface(notice_);
+    }
+
+    int childCount() const override { return Widgets() + Extra(); }
+    QAccessibleInterface *child(int index) const override {
+        if (index < Widgets())
+            return QAccessibleWidget::child(index);
+        index -= Widgets();
+        if (index < static_cast<int>(pictures_.size()))
+            return pictures_[static_cast<std::size_t>(index)];
+        return index == static_cast<int>(pictures_.size()) ? bar_ : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override {
+        for (std::size_t i = 0; i < pictures_.size(); ++i)
+            if (child == pictures_[i])
+                return Widgets() + static_cast<int>(i);
+        if (child == bar_)
+            return Widgets() + static_cast<int>(pictures_.size());
+        return QAccessibleWidget::indexOfChild(child);
+    }
+
+    QAccessibleInterface *PictureOf(const TControl &control) const {
+        const auto &images = static_cast<FormWindow *>(widget())->Form().Pictures();
+        for (std::size_t i = 0; i < images.size(); ++i)
+            if (images[i] == &control)
+                return pictures_[i];
+        return nullptr;
+    }
+    Unseen *Notice() const { return notice_; }
+
+private:
+    int Widgets() const { return QAccessibleWidget::childCount(); }
+    int Extra() const { return static_cast<int>(pictures_.size()) + 1; }
+
+    std::vector<std::unique_ptr<QObject>> anchors_;
+    std::vector<Picture *> pictures_;
+    Unseen *bar_, *notice_;
+};
+
+FormAccessibility *FrameOf(FormWindow &window) {
+    return static_cast<FormAccessibility *>(QAccessible::queryAccessibleInterface(&window));
+}
+
+// Qt's AT-SPI bridge reports a component that is shown or hidden as "showing" or not, but
+// never changes its "visible" state, so a screen reader that met a picture while it was
+// hidden goes on taking it for hidden. Sent on the bridge's own connection, so that the
+// state belongs to the same object; where there is no such connection, nothing is sent.
+void ReportVisible(QAccessibleInterface *component, bool visible) {
+    QDBusConnection bus(QStringLiteral("a11y"));
+    if (!component || !bus.isConnected())
+        return;
+    const QString path = QStringLiteral("/org/a11y/atspi/accessible/") +
+                         QString::number(QAccessible::uniqueId(component));
+    QDBusMessage signal =
+        QDBusMessage::createSignal(path, "org.a11y.atspi.Event.Object", "StateChanged");
+    signal << QStringLiteral("visible") << int(visible) << 0 << QVariant::fromValue(QDBusVariant(0))
+           << QVariantMap();
+    bus.send(signal);
+}
+
+QAccessibleInterface *Factory(const QString &, QObject *object) {
+    if (auto *window = qobject_cast<FormWindow *>(object))
+        return new FormAccessibility(window);
+    return nullptr;
+}
+
+} // namespace
+
+void InstallAccessibility() {
+    QAccessible::installFactory(Factory);
+}
+
+void ReportVisibility(FormWindow &window, TControl &control) {
+    FormAccessibility *frame = FrameOf(window);
+    if (!frame)
+        return;
+    QAccessibleInterface *component = frame->PictureOf(control);
+    if (component) {
+        // A widget's show and hide reach screen readers by themselves; a picture's do not.
+        QAccessibleEvent event(component, control.Visible() ? QAccessible::ObjectShow
+                                                            : QAccessible::ObjectHide);
+        QAccessible::updateAccessibility(&event);
+    } else if (auto *native = dynamic_cast<TWinControl *>(&control)) {
+        component = QAccessible::queryAccessibleInterface(Widget(*native));
+    }
+    ReportVisible(component, control.Visible());
+}
+
+// From Qt 6.8 on, the accessibility bus has announcements of its own, which screen
+// readers speak at once. Before, a notice that shows, in a status bar, is read out at
+// once. The new name goes first, so that no screen reader keeps the old one, and the
+// notice is hidden again right after, so that none takes it for showing.
+void Say(FormWindow &window, const QString &line) {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    QAccessibleAnnouncementEvent event(&window, line);
+    QAccessible::updateAccessibility(&event);
+#else
+    FormAccessibility *frame = FrameOf(window);
+    if (!frame)
+        return;
+    Unseen *notice = frame->Notice();
+    notice->name = line;
+    for (QAccessible::Event type :
+         {QAccessible::NameChanged, QAccessible::ObjectShow, QAccessible::ObjectHide}) {
+        QAccessibleEvent event(notice, type);
+        QAccessible::updateAccessibility(&event);
+    }
+#endif
+}
+
+} // namespace vcl::qt

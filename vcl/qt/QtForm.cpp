@@ -1,0 +1,302 @@
+#include "QtForm.h"
+
+#include "Accessibility.h"
+#include "Composition.h"
+#include "Forms.h"
+#include "StdCtrls.h"
+
+#include <QAccessible>
+#include <QEvent>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QTimer>
+
+#include <cmath>
+
+namespace vcl::qt {
+
+namespace {
+
+// Draws in device pixels, whatever the screen's scale.
+class Painter : public Canvas {
+public:
+    Painter(QWidget *widget, QColor background) : painter_(widget), background_(background) {
+        const qreal ratio = widget->devicePixelRatioF();
+        if (ratio != 1.0)
+            painter_.scale(1 / ratio, 1 / ratio);
+    }
+    void FillBackground(const TRect &r) override {
+        painter_.fillRect(QRect(r.left, r.top, r.Width(), r.Height()), background_);
+    }
+    // The bitmap is wrapped, not copied; only the clipped part is drawn.
+    void Draw(const TBitmap &bitmap, TPoint origin, const TRect &clip) override {
+        const QImage image(reinterpret_cast<const uchar *>(bitmap.pixels.data()), bitmap.width,
+                           bitmap.height, bitmap.width * 4, QImage::Format_RGB32);
+        const QRect source(clip.left - origin.x, clip.top - origin.y, clip.Width(), clip.Height());
+        painter_.drawImage(QPoint(clip.left, clip.top), image, source);
+    }
+
+private:
+    QPainter painter_;
+    QColor background_;
+};
+
+QColor ToQColor(TColor c) {
+    return QColor(c.red, c.green, c.blue);
+}
+
+TRect ToDevice(const QRect &logical, double scale) {
+    return vcl::Scaled({logical.left(), logical.top(), logical.right() + 1, logical.bottom() + 1},
+                       scale);
+}
+
+class ControlWidget : public NativeControl {
+public:
+    ControlWidget(QWidget *widget, FormWindow &window) : widget_(widget), window_(window) {}
+    ~ControlWidget() override { delete widget_; }
+    void SetVisible(bool visible) override { widget_->setVisible(visible); }
+    TRect Bounds() const override { return ToDevice(widget_->geometry(), window_.Scale()); }
+    QWidget *Widget() const { return widget_; }
+
+private:
+    QWidget *widget_;
+    FormWindow &window_;
+};
+
+class Timer : public NativeTimer {
+public:
+    Timer(int interval, std::function<void()> tick) {
+        timer_.setTimerType(Qt::PreciseTimer);
+        timer_.setInterval(interval);
+        QObject::connect(&timer_, &QTimer::timeout, std::move(tick));
+        timer_.start();
+    }
+    bool Active() const override { return timer_.isActive(); }
+    const QTimer &Get() const { return timer_; }
+
+private:
+    QTimer timer_;
+};
+
+} // namespace
+
+ClientArea::ClientArea(TForm &form, FormWindow &window) : form_(form) {
+    Q_UNUSED(window);
+    // Every pixel is painted here, pictures or background.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setObjectName("ClientArea");
+}
+
+void ClientArea::paintEvent(QPaintEvent *event) {
+    auto *window = Window(form_);
+    Painter painter(this, palette().color(QPalette::Window));
+    form_.PaintPictures(painter, window->Device(event->region()));
+}
+
+FormWindow::FormWindow(TForm &form, const TFormDesign &design)
+    : form_(form), client_(new ClientArea(form, *this)) {
+    setWindowTitle(QString::fromUtf8(design.caption));
+    setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::NoFocus);
+    setWidgetResizable(false);
+
+    // The preferred face, else the first of its stand-ins that is installed. Only installed
+    // ones are asked for: for a missing first face Qt has fontconfig work out that face's
+    // whole fallback list before it tries the next one.
+    QStringList faces = {QString::fromLatin1(design.fontName), "Microsoft Sans Serif",
+                         "Liberation Sans", "Arimo", "DejaVu Sans"};
+    const QStringList installed = QFontDatabase::families();
+    QStringList present;
+    for (const QString &face : faces)
+        if (installed.contains(face, Qt::CaseInsensitive))
+            present << face;
+    QFont font;
+    font.setFamilies(present.isEmpty() ? faces : present);
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(design.fontHeight);
+    setFont(font);
+
+    ApplyBackground();
+    setWidget(client_);
+    viewport()->installEventFilter(this);
+
+    move(design.left, design.top);
+    resize(design.clientWidth, design.clientHeight);
+}
+
+FormWindow::~FormWindow() = default;
+
+double FormWindow::Scale() const {
+    return devicePixelRatioF();
+}
+
+QRegion FormWindow::Logical(const TRegion &device) const {
+    const double scale = Scale();
+    QRegion logical;
+    for (const TRect &r : device.Rects()) {
+        if (scale == 1.0) {
+            logical += QRect(r.left, r.top, r.Width(), r.Height());
+            continue;
+        }
+        // Outward, so that every device pixel of the region is repainted.
+        const int left = static_cast<int>(std::floor(r.left / scale));
+        const int top = static_cast<int>(std::floor(r.top / scale));
+        const int right = static_cast<int>(std::ceil(r.right / scale));
+        const int bottom = static_cast<int>(std::ceil(r.bottom / scale));
+        logical += QRect(left, top, right - left, bottom - top);
+    }
+    return logical;
+}
+
+TRegion FormWindow::Device(const QRegion &logical) const {
+    const double scale = Scale();
+    TRegion device;
+    for (const QRect &r : logical)
+        device.Add(ToDevice(r, scale));
+    return device;
+}
+
+std::unique_ptr<NativeControl> FormWindow::CreateButton(TButton &button) {
+    auto *widget = new Button(button, client_);
+    widget->installEventFilter(this);
+    return std::make_unique<ControlWidget>(widget, *this);
+}
+
+std::unique_ptr<NativeControl> FormWindow::CreateLabel(TStaticText &label) {
+    auto *widget = new QLabel(QString::fromUtf8(label.Caption()), client_);
+    widget->setObjectName(QString::fromStdString(label.Name()));
+    widget->setFocusPolicy(Qt::NoFocus);
+    widget->setTextFormat(Qt::PlainText);
+    widget->setAutoFillBackground(true); // a card beneath must not show through the text
+    if (!label.FontColor().IsDefault()) {
+        QPalette p = widget->palette();
+        p.setColor(QPalette::WindowText, ToQColor(label.FontColor()));
+        widget->setPalette(p);
+    }
+    // Sized to the text with a two-pixel margin around it, as the design's labels are.
+    widget->setContentsMargins(2, 2, 2, 2);
+    const QFontMetrics metrics = widget->fontMetrics();
+    widget->setGeometry(label.Design().left, label.Design().top,
+                        metrics.horizontalAdvance(widget->text()) + 4, metrics.height() + 4);
+    return std::make_unique<ControlWidget>(widget, *this);
+}
+
+void FormWindow::Invalidate(const TRegion &region) {
+    if (!region.Empty())
+        client_->update(Logical(region));
+}
+
+void FormWindow::SetExtent(TSize extent) {
+    const double scale = Scale();
+    extent_ = QSize(static_cast<int>(std::ceil(extent.width / scale)),
+                    static_cast<int>(std::ceil(extent.height / scale)));
+    UpdateClientSize();
+}
+
+// The client area is as large as the viewport, or as the visible components reach if
+// that is more; the scroll bars then cover the difference.
+void FormWindow::UpdateClientSize() {
+    const QSize size = extent_.expandedTo(viewport()->size());
+    if (client_->size() != size)
+        client_->resize(size);
+}
+
+void FormWindow::SetTabOrder(const std::vector<TWinControl *> &order) {
+    for (std::size_t i = 1; i < order.size(); ++i)
+        setTabOrder(Widget(*order[i - 1]), Widget(*order[i]));
+    if (!order.empty())
+        Widget(*order.front())->setFocus();
+}
+
+void FormWindow::VisibilityChanged(TControl &control) {
+    ReportVisibility(*this, control);
+}
+
+bool FormWindow::ScreenReaderListening() const {
+    return QAccessible::isActive();
+}
+
+void FormWindow::Announce(const std::string &line) {
+    Say(*this, QString::fromStdString(line));
+}
+
+bool FormWindow::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == viewport() && event->type() == QEvent::Resize)
+        UpdateClientSize();
+    return QScrollArea::eventFilter(watched, event);
+}
+
+// The client area is drawn in the palette's button colour, and follows it when the
+// desktop's colours change.
+void FormWindow::ApplyBackground() {
+    QPalette background = palette();
+    background.setColor(QPalette::Window, background.color(QPalette::Button));
+    client_->setPalette(background);
+}
+
+void FormWindow::changeEvent(QEvent *event) {
+    if (event->type() == QEvent::PaletteChange) {
+        ApplyBackground();
+        client_->update();
+    }
+    // The focused button wears its focus frame from the first activation on, as it does once
+    // Tab moved the focus (showing the window clears the attribute).
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        setAttribute(Qt::WA_KeyboardFocusChange);
+    QScrollArea::changeEvent(event);
+}
+
+Button::Button(TButton &button, QWidget *parent)
+    : QPushButton(QString::fromUtf8(button.Caption()), parent) {
+    setObjectName(QString::fromStdString(button.Name()));
+    setAutoDefault(false);
+    setFocusPolicy(Qt::StrongFocus);
+    setGeometry(button.Design().left, button.Design().top, button.Design().width,
+                button.Design().height);
+    connect(this, &QPushButton::clicked, this, [&button] { button.Click(); });
+}
+
+void Button::keyPressEvent(QKeyEvent *event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if ((event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier)
+            click();
+        event->accept();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
+}
+
+// The background is filled here, so that a card beneath cannot show through the corners,
+// and not by Qt (autoFillBackground): Qt would count the button opaque and cut it out of
+// every region it repaints around it, at each step.
+void Button::paintEvent(QPaintEvent *event) {
+    QPainter(this).fillRect(rect(), palette().brush(backgroundRole()));
+    QPushButton::paintEvent(event);
+}
+
+QWidget *Widget(const TWinControl &control) {
+    return static_cast<const ControlWidget &>(control.Native()).Widget();
+}
+
+FormWindow *Window(const TForm &form) {
+    return static_cast<FormWindow *>(&form.Native());
+}
+
+} // namespace vcl::qt
+
+namespace vcl {
+
+std::unique_ptr<NativeForm> CreateForm(TForm &form, const TFormDesign &design) {
+    return std::make_unique<qt::FormWindow>(form, design);
+}
+
+std::unique_ptr<NativeTimer> CreateTimer(int interval, std::function<void()> tick) {
+    return std::make_unique<qt::Timer>(interval, std::move(tick));
+}
+
+} // namespace vcl
