@@ -1,0 +1,87 @@
+#!/bin/sh
+# Cross-builds the libraries that the Windows program links and Debian has no mingw build
+# of: libjpeg-turbo, from Debian's own source package, static, with its SIMD code (nasm).
+# Usage: scripts/windows-deps.sh DIR   (the windows preset's configure step runs it with
+# build/windows-deps). Installs into DIR/libjpeg-turbo; a second run with that in place
+# does nothing.
+#
+# `apt-get source` needs deb-src entries. They are derived from the machine's own
+# entries, one-line (sources.list, sources.list.d/*.list) and deb822
+# (sources.list.d/*.sources), into a private sources list, with private package lists
+# and cache: the machine's apt set-up stays as it is. The source is fetched only from
+# the archive that the machine is set up for, and checked against its signed indices.
+set -eu
+here=$(cd "$(dirname "$0")/.." && pwd)
+[ $# -eq 1 ] || { echo "usage: $0 DIR" >&2; exit 2; }
+mkdir -p "$1"
+dir=$(cd "$1" && pwd)
+prefix=$dir/libjpeg-turbo
+toolchain=$here/cmake/mingw-w64-x86_64.cmake
+
+if [ -f "$prefix/.built" ] && [ -f "$prefix/lib/libjpeg.a" ]; then
+    exit 0
+fi
+
+apt=$dir/apt
+rm -rf "$apt" "$dir/source" "$dir/build" "$prefix"
+mkdir -p "$apt/parts" "$apt/lists/partial" "$apt/cache/archives/partial" "$dir/source"
+
+etc=/etc/apt
+{
+    # One-line entries: "deb [options] uri suite components" becomes "deb-src ...".
+    for f in "$etc/sources.list" "$etc"/sources.list.d/*.list; do
+        [ -f "$f" ] || continue
+        sed -n 's/^[[:space:]]*deb[[:space:]]/deb-src /p' "$f"
+    done
+    # deb822 stanzas: each one's Types become deb-src, everything else kept as it is.
+    for f in "$etc"/sources.list.d/*.sources; do
+        [ -f "$f" ] || continue
+        sed 's/^Types:.*/Types: deb-src/' "$f"
+        echo
+    done
+} >"$apt/derived"
+# One-line and deb822 entries cannot share a file: the one-line ones stay in the list,
+# the stanzas go into the parts folder.
+grep '^deb-src ' "$apt/derived" >"$apt/sources.list" || true
+grep -v '^deb-src ' "$apt/derived" >"$apt/parts/derived.sources" || true
+if ! grep -q . "$apt/sources.list" && ! grep -q '^Types:' "$apt/parts/derived.sources"; then
+    echo "windows-deps: no Debian archive set up in $etc to fetch libjpeg-turbo's source from" >&2
+    exit 1
+fi
+
+aptget() {
+    apt-get -q -o Dir::Etc::SourceList="$apt/sources.list" \
+        -o Dir::Etc::SourceParts="$apt/parts" \
+        -o Dir::State::Lists="$apt/lists" \
+        -o Dir::Cache="$apt/cache" \
+        -o Debug::NoLocking=true \
+        -o APT::Sandbox::User=root \
+        "$@"
+}
+echo "windows-deps: fetching libjpeg-turbo's source package"
+aptget update >"$dir/apt-update.log" 2>&1 || {
+    # An archive without sources (a third-party one) fails the update; the Debian
+    # archive's indices may still be there: apt-get source says whether they are.
+    echo "windows-deps: apt-get update reported errors (see $dir/apt-update.log)" >&2
+}
+(cd "$dir/source" && aptget source libjpeg-turbo >"$dir/apt-source.log" 2>&1) || {
+    cat "$dir/apt-source.log" >&2
+    exit 1
+}
+src=$(find "$dir/source" -mindepth 1 -maxdepth 1 -type d -name 'libjpeg-turbo-*' | head -n 1)
+[ -n "$src" ] || { echo "windows-deps: no unpacked source in $dir/source" >&2; exit 1; }
+echo "windows-deps: cross-building $(basename "$src")"
+
+# Its own tests are not run (they would need Wine), so no emulator either.
+cmake -S "$src" -B "$dir/build" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_CROSSCOMPILING_EMULATOR= \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
+    -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF -DWITH_SIMD=ON \
+    -DREQUIRE_SIMD=ON -DCMAKE_ASM_NASM_COMPILER=nasm >"$dir/configure.log" 2>&1 || {
+    cat "$dir/configure.log" >&2
+    exit 1
+}
+nice cmake --build "$dir/build" >"$dir/build.log" 2>&1 || { tail -50 "$dir/build.log" >&2; exit 1; }
+cmake --install "$dir/build" >"$dir/install.log" 2>&1
+basename "$src" >"$prefix/.built"
+echo "windows-deps: libjpeg-turbo installed in $prefix"
