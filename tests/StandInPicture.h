@@ -3,21 +3,20 @@
 
 #include "Graphics.h"
 
-#include <QImage>
-#include <QPainter>
+#include <QColor>
 
 class StandInPicture : public TGraphic {
 public:
-    StandInPicture(QSize size, QColor colour) : image_(size, QImage::Format_RGB32) {
-        image_.fill(colour);
+    StandInPicture(TSize size, QColor colour) {
+        bitmap_.width = size.width;
+        bitmap_.height = size.height;
+        bitmap_.pixels.assign(static_cast<std::size_t>(size.width) *
+                                  static_cast<std::size_t>(size.height),
+                              colour.rgb());
     }
-    QSize Size() const override { return image_.size(); }
-    std::optional<QString> Draw(QPainter &painter, qreal devicePixelRatio) override {
-        image_.setDevicePixelRatio(devicePixelRatio);
-        painter.drawImage(0, 0, image_);
-        return std::nullopt;
-    }
+    TSize Size() const override { return bitmap_.Size(); }
+    const TBitmap *Bitmap(std::optional<std::string> &) override { return &bitmap_; }
 
 private:
-    QImage image_;
+    TBitmap bitmap_;
 };

@@ -49,7 +49,7 @@ struct Listened : Window {
         ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }));
         QAccessible::installUpdateHandler(Record);
         Window::SetUp();
-        frame = QAccessible::queryAccessibleInterface(form.get());
+        frame = QAccessible::queryAccessibleInterface(Win());
         // What creating the window hid is over before the first press, as in the program.
         QCoreApplication::processEvents();
         said.clear();
@@ -151,11 +151,23 @@ TEST_F(Listened, WindowIsAFrameWhoseStatusBarNeverShows) {
     EXPECT_EQ(notice->role(), QAccessible::Notification);
     EXPECT_EQ(notice->parent(), bar);
     EXPECT_EQ(bar->indexOfChild(notice), 0);
-    // Every other child is a widget of the window's own.
-    for (int i = 0; i < children - 1; ++i)
-        EXPECT_TRUE(frame->child(i)->object()->isWidgetType()) << i;
+    // Every other child is a widget of the window's own, or one of its 32 pictures, lowest
+    // first.
+    int pictures = 0;
+    for (int i = 0; i < children - 1; ++i) {
+        QAccessibleInterface *child = frame->child(i);
+        if (child->role() != QAccessible::Graphic) {
+            EXPECT_TRUE(child->object()->isWidgetType()) << i;
+            continue;
+        }
+        ++pictures;
+        EXPECT_EQ(child->object()->objectName(), "Image" + QString::number(pictures)) << i;
+        EXPECT_EQ(child->parent(), frame);
+        EXPECT_EQ(frame->indexOfChild(child), i);
+    }
+    EXPECT_EQ(pictures, 32);
 
-    form->show();
+    Win()->show();
     Run("s");
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0) // later ones announce without the notice
     EXPECT_EQ(notice->text(QAccessible::Name), Card(1));

@@ -1,4 +1,5 @@
 // The focus is marked for keyboard users from the start.
+#include "QtForm.h"
 #include "Unit1.h"
 
 #include <QApplication>
@@ -10,16 +11,17 @@
 TEST(FocusFrame, ShowsFromTheStart) {
     ProgramState = {};
     TForm1 form;
-    form.show();
-    QApplication::setActiveWindow(&form);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    ASSERT_EQ(QApplication::focusWidget(), form.Button1);
-    const QImage start = form.Button1->grab().toImage();
-    QTest::keyClick(form.windowHandle(), Qt::Key_Tab);
-    const QImage unfocused = form.Button1->grab().toImage();
-    QTest::keyClick(form.windowHandle(), Qt::Key_Tab);
-    QTest::keyClick(form.windowHandle(), Qt::Key_Tab);
-    ASSERT_EQ(QApplication::focusWidget(), form.Button1);
-    EXPECT_EQ(start, form.Button1->grab().toImage());
+    QWidget *window = vcl::qt::Window(form), *suivant = vcl::qt::Widget(*form.Button1);
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_EQ(QApplication::focusWidget(), suivant);
+    const QImage start = suivant->grab().toImage();
+    QTest::keyClick(window->windowHandle(), Qt::Key_Tab);
+    const QImage unfocused = suivant->grab().toImage();
+    QTest::keyClick(window->windowHandle(), Qt::Key_Tab);
+    QTest::keyClick(window->windowHandle(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), suivant);
+    EXPECT_EQ(start, suivant->grab().toImage());
     EXPECT_NE(start, unfocused);
 }

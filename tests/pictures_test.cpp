@@ -25,6 +25,11 @@ QByteArray CardJpeg(int k) {
     return Bytes(cards::Pictures[static_cast<std::size_t>(k - 1)]);
 }
 
+std::span<const std::uint8_t> View(const QByteArray &bytes) {
+    return {reinterpret_cast<const std::uint8_t *>(bytes.constData()),
+            static_cast<std::size_t>(bytes.size())};
+}
+
 QSize PictureSize(int k) {
     const cards::PictureSize size = cards::PictureSizes[static_cast<std::size_t>(k - 1)];
     return {size.width, size.height};
@@ -135,14 +140,13 @@ TEST(BuiltInPictures, AreBaselineJfifOfTheLayoutsSizes) {
 TEST(BuiltInPictures, DecodeEqualsTheReferenceDecoder) {
     for (int k = 1; k <= 32; ++k) {
         SCOPED_TRACE("position " + std::to_string(k));
-        const auto decoded = TJPEGImage::Decode(CardJpeg(k));
+        const auto decoded = TJPEGImage::Decode(cards::Pictures[static_cast<std::size_t>(k - 1)]);
         const QImage reference = DecodeWithDjpeg(CardJpeg(k));
-        if (!std::holds_alternative<QImage>(decoded) || reference.isNull()) {
+        if (!std::holds_alternative<TBitmap>(decoded) || reference.isNull()) {
             ADD_FAILURE() << (reference.isNull() ? "djpeg failed" : "did not decode");
             continue;
         }
-        const QImage &ours = std::get<QImage>(decoded);
-        EXPECT_EQ(ours.format(), QImage::Format_RGB32);
+        const QImage ours = Window::ToImage(std::get<TBitmap>(decoded));
         EXPECT_EQ(ours.size(), reference.size());
         EXPECT_TRUE(ours == reference);
     }
@@ -170,10 +174,10 @@ TEST(PictureDecoding, BadStreamsDecodeOrReportTheirCode) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const auto result = TJPEGImage::Decode(c.stream);
+        const auto result = TJPEGImage::Decode(View(c.stream));
         if (c.code == 0) {
-            EXPECT_TRUE(std::holds_alternative<QImage>(result) &&
-                        !std::get<QImage>(result).isNull())
+            EXPECT_TRUE(std::holds_alternative<TBitmap>(result) &&
+                        !std::get<TBitmap>(result).Empty())
                 << "message " << (std::holds_alternative<int>(result) ? std::get<int>(result) : 0);
         } else {
             EXPECT_EQ(std::holds_alternative<int>(result) ? std::get<int>(result) : 0, c.code);
@@ -228,18 +232,18 @@ struct Clipping : Window, ::testing::WithParamInterface<ClipCase> {};
 TEST_P(Clipping, DrawsThePictureUpToTheAreasEdgeAndNothingPast) {
     const ClipCase &c = GetParam();
     ShowWindow();
-    Image(c.position)->show();
+    Image(c.position)->Show();
     QApplication::processEvents();
     const QImage screen = Screen();
-    const QRgb background = form->ClientArea()->palette().color(QPalette::Window).rgb();
-    const QImage &bitmap = CardPicture(c.position)->Bitmap();
+    const QRgb background = ClientArea()->palette().color(QPalette::Window).rgb();
+    const QImage bitmap = Decoded(c.position);
     ASSERT_FALSE(bitmap.isNull());
     EXPECT_EQ(bitmap.size(), c.kept + QSize(c.columnsLost, c.rowsLost)) << "the picture's size";
 
     // Compared only where no button or label lies over the card.
     auto covered = [this](QPoint at) {
-        for (QWidget *w : form->ClientArea()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-            if (!qobject_cast<TImage *>(w) && w->isVisible() && w->geometry().contains(at))
+        for (QWidget *w : ClientArea()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (w->isVisible() && w->geometry().contains(at))
                 return true;
         return false;
     };
@@ -305,12 +309,12 @@ INSTANTIATE_TEST_SUITE_P(Cards, Clipping,
 // where the higher one leaves a strip uncovered.
 TEST_F(Pictures, WithTwoCardsTheHigherLiesOnTopAndTheLowerShowsInTheStrips) {
     ShowWindow();
-    form->Image1->show(); // 225 x 316 at (16, 56)
-    form->Image5->show(); // 225 x 309 at (16, 48): ends at row 357
+    form->Image1->Show(); // 225 x 316 at (16, 56)
+    form->Image5->Show(); // 225 x 309 at (16, 48): ends at row 357
     QApplication::processEvents();
     const QImage screen = Screen();
-    const QImage &one = CardPicture(1)->Bitmap();
-    const QImage &five = CardPicture(5)->Bitmap();
+    const QImage one = Decoded(1);
+    const QImage five = Decoded(5);
     EXPECT_EQ(screen.pixel(16 + 100, 48 + 100), five.pixel(100, 100));
     EXPECT_EQ(screen.pixel(16, 48), five.pixel(0, 0));
     for (int y = 357; y < 360; ++y) // the strip between card 5's bottom and the credit line
@@ -321,24 +325,26 @@ TEST_F(Pictures, WithTwoCardsTheHigherLiesOnTopAndTheLowerShowsInTheStrips) {
 // A picture that cannot be decoded reports "JPEG error #N." once, then paints nothing;
 // the event loop and the other pictures go on.
 TEST_F(Pictures, ABrokenPictureReportsOnceAndTheOthersKeepWorking) {
-    std::vector<QString> reports;
-    Application->OnException = [&](const QString &m) { reports.push_back(m); };
+    std::vector<std::string> reports;
+    Application->OnException = [&](const std::string &m) { reports.push_back(m); };
     struct Restore {
         ~Restore() { Application->OnException = nullptr; }
     } restore; // also when a check below ends the test early
-    form->Image7->SetPicture(std::make_unique<TJPEGImage>(QByteArray("not a picture")));
+    const std::string notAPicture = "not a picture";
+    form->Image7->SetPicture(std::make_unique<TJPEGImage>(
+        std::vector<std::uint8_t>(notAPicture.begin(), notAPicture.end())));
     ShowWindow();
-    form->Image7->show();
+    form->Image7->Show();
     for (int i = 0; i < 5; ++i) {
         Paint();
         QApplication::processEvents(); // where the report is delivered
     }
     ASSERT_EQ(reports.size(), 1u);
-    EXPECT_EQ(reports[0], QString("JPEG error #%1.").arg(JERR_NO_SOI));
-    const QRgb background = form->ClientArea()->palette().color(QPalette::Window).rgb();
+    EXPECT_EQ(reports[0], "JPEG error #" + std::to_string(JERR_NO_SOI) + ".");
+    const QRgb background = ClientArea()->palette().color(QPalette::Window).rgb();
     EXPECT_EQ(Screen().pixel(100, 100), background);
 
-    form->Image8->show();
+    form->Image8->Show();
     Paint();
     QApplication::processEvents();
     EXPECT_TRUE(CardPicture(8)->Decoded());
@@ -372,7 +378,7 @@ TEST(ErrorReport, IsAMessageBoxTitledWithTheApplicationTitle) {
     Application->ShowException("JPEG error #53");
     poll.stop();
     EXPECT_TRUE(seen) << "no message box became the active modal window";
-    EXPECT_EQ(title, Application->Title());
+    EXPECT_EQ(title.toStdString(), Application->Title());
     EXPECT_EQ(text, "JPEG error #53.");
     EXPECT_EQ(icon, QMessageBox::Critical);
 }
@@ -380,15 +386,15 @@ TEST(ErrorReport, IsAMessageBoxTitledWithTheApplicationTitle) {
 // A label over a card hides it while shown and lets it show once hidden. (With the design
 // font the value line's last row lies over the cards' first; moved here to be sure.)
 TEST_F(Pictures, CardShowsWhereALabelWasOnceTheLabelIsHidden) {
-    form->StaticText2->move(8, 40);
+    W(form->StaticText2)->move(8, 40);
     ShowWindow();
     for (int n = 0; n < 3; ++n)
         form->Button1Click(); // card 3, at (16, 48)
     Paint();
-    const QImage &card = CardPicture(3)->Bitmap();
+    const QImage card = Decoded(3);
     const QPoint underLine(50, 50);
     const QRgb cardThere = card.pixel(underLine - QPoint(16, 48));
-    const QRgb labelThere = form->StaticText2->palette().color(QPalette::Window).rgb();
+    const QRgb labelThere = W(form->StaticText2)->palette().color(QPalette::Window).rgb();
     ASSERT_NE(cardThere, labelThere);
     EXPECT_EQ(Screen().pixel(underLine), cardThere);
     form->Button2Click();

@@ -2,6 +2,9 @@
 // QT_QPA_PLATFORM names, offscreen unless told otherwise, at a fixed scale.
 #include "Forms.h"
 
+#include <QByteArray>
+#include <QtGlobal>
+
 #include <gtest/gtest.h>
 
 int main(int argc, char **argv) {

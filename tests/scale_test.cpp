@@ -6,11 +6,11 @@
 
 TEST_F(Window, AtTwiceTheScaleLayoutDoublesAndPicturesKeepTheirPixelSize) {
     ShowWindow();
-    ASSERT_EQ(form->devicePixelRatio(), 2);
+    ASSERT_EQ(Win()->devicePixelRatio(), 2);
     const QColor red(200, 0, 0);
-    form->Image3->SetPicture(std::make_unique<StandInPicture>(QSize(100, 80), red));
-    form->Image3->show();
-    form->Image5->show(); // a real card above it, to the right of the stand-in's reach
+    form->Image3->SetPicture(std::make_unique<StandInPicture>(TSize{100, 80}, red));
+    form->Image3->Show();
+    form->Image5->Show(); // a real card above it, to the right of the stand-in's reach
     form->Image5->SetPicture(nullptr);
     const QImage screen = Screen();
     EXPECT_EQ(screen.devicePixelRatio(), 2);
@@ -20,19 +20,19 @@ TEST_F(Window, AtTwiceTheScaleLayoutDoublesAndPicturesKeepTheirPixelSize) {
     // device pixels, half that in logical ones.
     EXPECT_EQ(screen.pixelColor(32, 96), red);
     EXPECT_EQ(screen.pixelColor(32 + 99, 96 + 79), red);
-    const QColor background = form->ClientArea()->palette().color(QPalette::Window);
+    const QColor background = ClientArea()->palette().color(QPalette::Window);
     EXPECT_EQ(screen.pixelColor(32 + 100, 96 + 40), background);
     EXPECT_EQ(screen.pixelColor(32 + 40, 96 + 80), background);
 
     // Buttons stay at their design place in logical pixels, twice that on the device.
-    EXPECT_EQ(form->Button1->geometry(), QRect(240, 48, 73, 57));
-    EXPECT_EQ(form->Button1->font().pixelSize(), 11);
+    EXPECT_EQ(W(form->Button1)->geometry(), QRect(240, 48, 73, 57));
+    EXPECT_EQ(W(form->Button1)->font().pixelSize(), 11);
 
     // A real card: its decoded bitmap is drawn at its own size in device pixels.
-    form->Image3->hide();
-    form->Image11->show();
+    form->Image3->Hide();
+    form->Image11->Show();
     const QImage withCard = Screen();
-    const QImage &card = CardPicture(11)->Bitmap();
+    const QImage card = Decoded(11);
     ASSERT_FALSE(card.isNull());
     EXPECT_EQ(card.size(), QSize(215, 316));
     for (QPoint p : {QPoint(0, 0), QPoint(214, 200), QPoint(100, 150)})

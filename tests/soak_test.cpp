@@ -46,7 +46,7 @@ TEST_F(Soak, ADayOfTicksAndAHundredThousandPressesAgreeWithTheModelAndKeepMemory
                            [](const TJPEGImage *p) { return p->Decoded(); });
     };
 
-    TButton *const buttons[] = {form->Button1, form->Button2, form->Button3}; // tab order
+    QWidget *const buttons[] = {W(form->Button1), W(form->Button2), W(form->Button3)}; // tab order
     struct Key {
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
@@ -81,13 +81,13 @@ TEST_F(Soak, ADayOfTicksAndAHundredThousandPressesAgreeWithTheModelAndKeepMemory
                 ++keyboard;
                 if (focused != b) { // one Tab or one Shift+Tab away in a ring of three
                     const bool ahead = (focused + 1) % 3 == b;
-                    QTest::keyClick(form->windowHandle(), ahead ? Qt::Key_Tab : Qt::Key_Backtab,
+                    QTest::keyClick(Win()->windowHandle(), ahead ? Qt::Key_Tab : Qt::Key_Backtab,
                                     ahead ? Qt::NoModifier : Qt::ShiftModifier);
                     focused = b;
                     ++tabs;
                 }
                 const Key &k = keys[whichKey(rng)];
-                QTest::keyClick(form->windowHandle(), k.key, k.modifiers);
+                QTest::keyClick(Win()->windowHandle(), k.key, k.modifiers);
             }
             if (b == 0)
                 model.Step();

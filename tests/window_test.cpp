@@ -6,7 +6,9 @@
 #include <QAccessible>
 #include <QElapsedTimer>
 #include <QFontInfo>
+#include <QLabel>
 #include <QPixmap>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 
@@ -31,35 +33,47 @@ struct RealTimer : Window {
 // kind, is visible at start unless it is a card or a code line, and lies above every
 // component created before it.
 TEST_F(Window, EveryComponentIsAsDesigned) {
-    const QList<QObject *> stackingOrder = form->ClientArea()->children();
+    const QList<QObject *> stackingOrder = ClientArea()->children();
     int rank = 0;
-    for (const TForm1::ComponentRow &row : TForm1::Design) {
+    for (std::size_t i = 0; i < TForm1::Design.size(); ++i) {
+        const TForm1::ComponentRow &row = TForm1::Design[i];
         const TComponentDesign &d = row.design;
         SCOPED_TRACE(d.name);
-        if (std::holds_alternative<TTimer * TForm1::*>(row.field)) {
-            auto *timer = Component<TTimer>(d.name);
-            if (!timer)
-                continue;
+        ASSERT_LT(i, form->Components().size());
+        TComponent *component = form->Components()[i].get();
+        EXPECT_EQ(component->Name(), d.name) << "creation order";
+        std::visit(
+            [&](auto field) {
+                EXPECT_EQ(static_cast<TComponent *>(form.get()->*field), component);
+            },
+            row.field);
+        if (auto *timer = dynamic_cast<TTimer *>(component)) {
             EXPECT_EQ(timer->Interval(), 1000);
             EXPECT_TRUE(timer->Enabled());
-            EXPECT_EQ(form.get()->*std::get<TTimer * TForm1::*>(row.field), timer);
             continue;
         }
-        QWidget *w = Component(d.name);
-        if (!w)
-            continue;
-        std::visit([&](auto field) { EXPECT_EQ(static_cast<QObject *>(form.get()->*field), w); },
-                   row.field);
-        EXPECT_EQ(w->parentWidget(), form->ClientArea());
-        EXPECT_EQ(w->pos(), QPoint(d.left, d.top));
-        EXPECT_EQ(stackingOrder.indexOf(w), rank++) << "stacking";
-        EXPECT_EQ(QFontInfo(w->font()).pixelSize(), 11);
-
+        auto *control = dynamic_cast<TControl *>(component);
+        ASSERT_NE(control, nullptr);
         const bool hiddenAtStart = std::holds_alternative<TImage * TForm1::*>(row.field) ||
-                                   w == form->StaticText1 || w == form->StaticText2;
-        EXPECT_EQ(w->isVisibleTo(form->ClientArea()), !hiddenAtStart);
+                                   control == form->StaticText1 || control == form->StaticText2;
+        EXPECT_EQ(control->Visible(), !hiddenAtStart);
+        if (auto *image = dynamic_cast<TImage *>(control)) {
+            // Windowless: the client area paints it, beneath every widget.
+            const TRect area{d.left, d.top, d.left + d.width, d.top + d.height};
+            EXPECT_EQ(image->BoundsRect(), area);
+            EXPECT_EQ(form->Pictures()[static_cast<std::size_t>(rank)], image) << "stacking";
+            ++rank;
+            continue;
+        }
+        QWidget *w = W(dynamic_cast<TWinControl *>(control));
+        EXPECT_EQ(w->objectName(), d.name);
+        EXPECT_EQ(w->parentWidget(), ClientArea());
+        EXPECT_EQ(w->pos(), QPoint(d.left, d.top));
+        EXPECT_EQ(stackingOrder.indexOf(w), rank++ - 32) << "stacking";
+        EXPECT_EQ(QFontInfo(w->font()).pixelSize(), 11);
+        EXPECT_EQ(w->isVisibleTo(ClientArea()), !hiddenAtStart);
 
-        if (auto *label = qobject_cast<TStaticText *>(w)) {
+        if (auto *label = qobject_cast<QLabel *>(w)) {
             EXPECT_EQ(label->text(), QString::fromUtf8(d.caption));
             EXPECT_EQ(label->focusPolicy(), Qt::NoFocus);
             EXPECT_TRUE(label->autoFillBackground()) << "opaque";
@@ -68,60 +82,62 @@ TEST_F(Window, EveryComponentIsAsDesigned) {
             EXPECT_NEAR(label->width(), d.width, d.width / 8);
             EXPECT_NEAR(label->height(), d.height, 2);
             const QColor ink = label->palette().color(QPalette::WindowText);
-            EXPECT_EQ(ink, d.fontColor.isValid() ? d.fontColor
-                                                 : form->palette().color(QPalette::WindowText));
+            EXPECT_EQ(ink, d.fontColor.IsDefault()
+                               ? Win()->palette().color(QPalette::WindowText)
+                               : QColor(d.fontColor.red, d.fontColor.green, d.fontColor.blue));
         } else {
             EXPECT_EQ(w->size(), QSize(d.width, d.height));
         }
-        if (auto *button = qobject_cast<TButton *>(w)) {
+        if (auto *button = qobject_cast<QPushButton *>(w)) {
             EXPECT_EQ(button->text(), QString::fromUtf8(d.caption));
         }
     }
-    EXPECT_EQ(form->StaticText3->palette().color(QPalette::WindowText), QColor(0, 0, 0x80));
-    EXPECT_EQ(form->StaticText1->text(), "PI COE TRE CAR");
-    EXPECT_EQ(form->StaticText2->text(), "10 8 ROI N9 VAL pAS 7 DAME");
-    EXPECT_EQ(form->StaticText4->text(), "12 07 2002");
+    auto text = [](TStaticText *label) { return qobject_cast<QLabel *>(W(label))->text(); };
+    EXPECT_EQ(W(form->StaticText3)->palette().color(QPalette::WindowText), QColor(0, 0, 0x80));
+    EXPECT_EQ(text(form->StaticText1), "PI COE TRE CAR");
+    EXPECT_EQ(text(form->StaticText2), "10 8 ROI N9 VAL pAS 7 DAME");
+    EXPECT_EQ(text(form->StaticText4), "12 07 2002");
 }
 
 TEST_F(Window, WindowIsAsDesigned) {
-    EXPECT_EQ(form->windowTitle(), "Morvelin 32 cartes");
-    EXPECT_EQ(form->size(), QSize(334, 396));
-    EXPECT_EQ(form->pos(), QPoint(204, 128));
-    EXPECT_EQ(form->objectName(), QString());
-    EXPECT_TRUE(form->windowFlags() & Qt::WindowMinimizeButtonHint);
-    EXPECT_TRUE(form->windowFlags() & Qt::WindowMaximizeButtonHint);
-    EXPECT_EQ(form->windowState(), Qt::WindowNoState);
-    const QPalette p = form->ClientArea()->palette();
+    EXPECT_EQ(Win()->windowTitle(), "Morvelin 32 cartes");
+    EXPECT_EQ(Win()->size(), QSize(334, 396));
+    EXPECT_EQ(Win()->pos(), QPoint(204, 128));
+    EXPECT_EQ(Win()->objectName(), QString());
+    EXPECT_TRUE(Win()->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_TRUE(Win()->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(Win()->windowState(), Qt::WindowNoState);
+    const QPalette p = ClientArea()->palette();
     EXPECT_EQ(p.color(QPalette::Window), p.color(QPalette::Button));
     ShowWindow();
-    EXPECT_FALSE(form->horizontalScrollBar()->isVisible());
-    EXPECT_FALSE(form->verticalScrollBar()->isVisible());
-    EXPECT_EQ(form->viewport()->size(), QSize(334, 396));
+    EXPECT_FALSE(Win()->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(Win()->verticalScrollBar()->isVisible());
+    EXPECT_EQ(Win()->viewport()->size(), QSize(334, 396));
 }
 
 // FormCreate has run before the window is first shown: no card, no code line.
 TEST_F(Window, FirstFrameShowsNoCardAndNoCodeLine) {
     for (int k = 1; k <= 32; ++k)
-        Image(k)->SetPicture(std::make_unique<StandInPicture>(QSize(200, 280), Red));
+        Image(k)->SetPicture(std::make_unique<StandInPicture>(TSize{200, 280}, Red));
     EXPECT_EQ(Flags(), Flags({}));
     ShowWindow();
     const QImage screen = Screen();
-    EXPECT_EQ(screen.pixelColor(100, 150), form->ClientArea()->palette().color(QPalette::Window));
+    EXPECT_EQ(screen.pixelColor(100, 150), ClientArea()->palette().color(QPalette::Window));
     EXPECT_EQ(ProgramState.StackPosition, 0);
 }
 
 // Mouse clicks on the three buttons reach their handlers.
 TEST_F(Window, ClicksDriveTheTrainer) {
     ShowWindow();
-    QTest::mouseClick(form->Button1, Qt::LeftButton);
-    QTest::mouseClick(form->Button1, Qt::LeftButton);
+    QTest::mouseClick(W(form->Button1), Qt::LeftButton);
+    QTest::mouseClick(W(form->Button1), Qt::LeftButton);
     EXPECT_EQ(ProgramState.StackPosition, 2);
     EXPECT_EQ(Flags(), Flags({2}));
-    QTest::mouseClick(form->Button2, Qt::LeftButton);
+    QTest::mouseClick(W(form->Button2), Qt::LeftButton);
     EXPECT_EQ(Flags(), Flags({2}, true));
     for (int i = 0; i < 5; ++i)
         form->Timer1Timer();
-    QTest::mouseClick(form->Button3, Qt::LeftButton);
+    QTest::mouseClick(W(form->Button3), Qt::LeftButton);
     EXPECT_EQ(ProgramState.LastAction, 1);
     EXPECT_EQ(Flags(), Flags({5}));
 }
@@ -142,13 +158,13 @@ TEST_F(RealTimer, TicksEverySecondFromTheWindowsCreation) {
 
 TEST_F(Window, FocusStartsOnSuivantAndTabCyclesTheButtons) {
     ShowWindow();
-    EXPECT_EQ(QApplication::focusWidget(), form->Button1);
+    EXPECT_EQ(QApplication::focusWidget(), W(form->Button1));
     for (TButton *next : {form->Button2, form->Button3, form->Button1, form->Button2}) {
-        QTest::keyClick(form->windowHandle(), Qt::Key_Tab);
-        EXPECT_EQ(QApplication::focusWidget(), next);
+        QTest::keyClick(Win()->windowHandle(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), W(next));
     }
-    QTest::keyClick(form->windowHandle(), Qt::Key_Backtab, Qt::ShiftModifier);
-    EXPECT_EQ(QApplication::focusWidget(), form->Button1);
+    QTest::keyClick(Win()->windowHandle(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), W(form->Button1));
 }
 
 // Enter presses the focused button only with no Shift, Ctrl or Alt; Space as usual.
@@ -166,8 +182,8 @@ struct KeyOnSuivant : Window, ::testing::WithParamInterface<KeyCase> {};
 TEST_P(KeyOnSuivant, StepsOnlyWithoutShiftCtrlOrAlt) {
     const KeyCase &c = GetParam();
     ShowWindow();
-    ASSERT_EQ(QApplication::focusWidget(), form->Button1);
-    QTest::keyClick(form->windowHandle(), c.key, c.modifiers);
+    ASSERT_EQ(QApplication::focusWidget(), W(form->Button1));
+    QTest::keyClick(Win()->windowHandle(), c.key, c.modifiers);
     EXPECT_EQ(ProgramState.StackPosition, c.presses ? 1 : 0);
     EXPECT_EQ(Flags(), c.presses ? Flags({1}) : Flags({}));
 }
@@ -187,9 +203,9 @@ INSTANTIATE_TEST_SUITE_P(
 // With the focus on "Code", Enter toggles the code lines.
 TEST_F(Window, EnterOnCodeShowsTheCodeLines) {
     ShowWindow();
-    QTest::keyClick(form->windowHandle(), Qt::Key_Tab);
-    ASSERT_EQ(QApplication::focusWidget(), form->Button2);
-    QTest::keyClick(form->windowHandle(), Qt::Key_Return);
+    QTest::keyClick(Win()->windowHandle(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), W(form->Button2));
+    QTest::keyClick(Win()->windowHandle(), Qt::Key_Return);
     EXPECT_EQ(ProgramState.CodePresses, 1);
     EXPECT_EQ(Flags(), Flags({}, true));
 }
@@ -198,11 +214,11 @@ TEST_F(Window, EnterOnCodeShowsTheCodeLines) {
 // the credit label stay above it, opaque.
 TEST_F(Window, PicturePaintsOnlyInsideItsAreaAndUnderTheButtonsAndLabels) {
     // Larger than Image3's 241 x 321 area at (16, 48).
-    form->Image3->SetPicture(std::make_unique<StandInPicture>(QSize(300, 400), Red));
-    form->Image3->show();
+    form->Image3->SetPicture(std::make_unique<StandInPicture>(TSize{300, 400}, Red));
+    form->Image3->Show();
     ShowWindow();
     const QImage screen = Screen();
-    const QColor background = form->ClientArea()->palette().color(QPalette::Window);
+    const QColor background = ClientArea()->palette().color(QPalette::Window);
     struct Probe {
         const char *where;
         QPoint at;
@@ -233,21 +249,21 @@ TEST_F(Window, PicturePaintsOnlyInsideItsAreaAndUnderTheButtonsAndLabels) {
 // Among pictures the higher position lies on top; a hidden one, or one with no picture,
 // shows what lies beneath.
 TEST_F(Window, HigherPictureLiesOnTopAndHiddenOnesShowWhatIsBeneath) {
-    form->Image3->SetPicture(std::make_unique<StandInPicture>(QSize(200, 280), Red));
-    form->Image10->SetPicture(std::make_unique<StandInPicture>(QSize(100, 100), Blue));
+    form->Image3->SetPicture(std::make_unique<StandInPicture>(TSize{200, 280}, Red));
+    form->Image10->SetPicture(std::make_unique<StandInPicture>(TSize{100, 100}, Blue));
     ShowWindow();
-    const QColor background = form->ClientArea()->palette().color(QPalette::Window);
+    const QColor background = ClientArea()->palette().color(QPalette::Window);
     auto at = [this](int x, int y) { return Screen().pixelColor(x, y); };
 
-    form->Image10->show();
-    form->Image3->show(); // shown later, still beneath
+    form->Image10->Show();
+    form->Image3->Show(); // shown later, still beneath
     form->Image20->SetPicture(nullptr);
-    form->Image20->show(); // visible with no picture: paints nothing
+    form->Image20->Show(); // visible with no picture: paints nothing
     EXPECT_EQ(at(50, 80), Blue);
     EXPECT_EQ(at(150, 200), Red) << "the lower picture shows beside the smaller upper one";
-    form->Image10->hide();
+    form->Image10->Hide();
     EXPECT_EQ(at(50, 80), Red);
-    form->Image3->hide();
+    form->Image3->Hide();
     EXPECT_EQ(at(50, 80), background);
 }
 
@@ -255,28 +271,29 @@ TEST_F(Window, HigherPictureLiesOnTopAndHiddenOnesShowWhatIsBeneath) {
 // all; growing it removes them and only shows more background. Nothing moves.
 TEST_F(Window, ScrollBarsAppearWhenTheWindowIsTooSmall) {
     ShowWindow();
-    form->resize(200, 150);
+    Win()->resize(200, 150);
     QApplication::processEvents();
-    ASSERT_TRUE(form->horizontalScrollBar()->isVisible());
-    ASSERT_TRUE(form->verticalScrollBar()->isVisible());
-    form->horizontalScrollBar()->setValue(form->horizontalScrollBar()->maximum());
-    form->verticalScrollBar()->setValue(form->verticalScrollBar()->maximum());
-    const QRect shown(form->ClientArea()->mapFrom(form->viewport(), QPoint(0, 0)),
-                      form->viewport()->size());
-    EXPECT_TRUE(shown.contains(form->StaticText4->geometry())) << "the last corner is reachable";
+    ASSERT_TRUE(Win()->horizontalScrollBar()->isVisible());
+    ASSERT_TRUE(Win()->verticalScrollBar()->isVisible());
+    Win()->horizontalScrollBar()->setValue(Win()->horizontalScrollBar()->maximum());
+    Win()->verticalScrollBar()->setValue(Win()->verticalScrollBar()->maximum());
+    const QRect shown(ClientArea()->mapFrom(Win()->viewport(), QPoint(0, 0)),
+                      Win()->viewport()->size());
+    EXPECT_TRUE(shown.contains(W(form->StaticText4)->geometry())) << "the last corner is reachable";
 
     for (QSize size : {QSize(334, 396), QSize(600, 500)}) {
         SCOPED_TRACE(std::to_string(size.width()) + " x " + std::to_string(size.height()));
-        form->resize(size);
+        Win()->resize(size);
         QApplication::processEvents();
-        EXPECT_FALSE(form->horizontalScrollBar()->isVisible());
-        EXPECT_FALSE(form->verticalScrollBar()->isVisible());
-        EXPECT_EQ(form->ClientArea()->size(), size);
-        EXPECT_EQ(form->ClientArea()->pos(), QPoint(0, 0));
+        EXPECT_FALSE(Win()->horizontalScrollBar()->isVisible());
+        EXPECT_FALSE(Win()->verticalScrollBar()->isVisible());
+        EXPECT_EQ(ClientArea()->size(), size);
+        EXPECT_EQ(ClientArea()->pos(), QPoint(0, 0));
     }
     for (const auto &row : TForm1::Design) {
-        if (auto *w = form->findChild<QWidget *>(row.design.name)) {
-            EXPECT_EQ(w->pos(), QPoint(row.design.left, row.design.top)) << row.design.name;
+        if (auto *control = dynamic_cast<TWinControl *>(form->FindComponent(row.design.name))) {
+            EXPECT_EQ(W(control)->pos(), QPoint(row.design.left, row.design.top))
+                << row.design.name;
         }
     }
 }
@@ -315,7 +332,7 @@ TEST_F(Window, ComponentsAreNamedForScreenReaders) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.component);
-        QAccessibleInterface *a = QAccessible::queryAccessibleInterface(Component(c.component));
+        QAccessibleInterface *a = Accessible(c.component);
         if (!a) {
             ADD_FAILURE() << "no accessible interface";
             continue;
@@ -324,7 +341,7 @@ TEST_F(Window, ComponentsAreNamedForScreenReaders) {
         EXPECT_EQ(a->text(QAccessible::Name), c.name);
     }
     for (int k = 1; k <= 32; ++k)
-        EXPECT_EQ(Image(k)->accessibleName().toStdString(), stack::FrenchName(stack::CardAt(k)));
+        EXPECT_EQ(Image(k)->AccessibleName(), stack::FrenchName(stack::CardAt(k)));
 }
 
 // The main icon is 32 x 32 in at most 16 colours (and transparency).
@@ -349,33 +366,33 @@ TEST(MainIcon, IsThirtyTwoPixelsSquareInSixteenColours) {
 // Buttons keep their drawn look between paints; it must still follow focus and pressing.
 TEST_F(Window, ButtonsRedrawWhenTheirStateChanges) {
     ShowWindow();
-    const QImage before = form->Button2->grab().toImage();
-    QTest::keyClick(form->windowHandle(), Qt::Key_Tab); // the focus moves to "Code" by key
-    const QImage focused = form->Button2->grab().toImage();
+    const QImage before = W(form->Button2)->grab().toImage();
+    QTest::keyClick(Win()->windowHandle(), Qt::Key_Tab); // the focus moves to "Code" by key
+    const QImage focused = W(form->Button2)->grab().toImage();
     EXPECT_NE(focused, before);
-    QTest::keyClick(form->windowHandle(), Qt::Key_Tab);
-    const QImage unfocused = form->Button2->grab().toImage();
+    QTest::keyClick(Win()->windowHandle(), Qt::Key_Tab);
+    const QImage unfocused = W(form->Button2)->grab().toImage();
     EXPECT_NE(unfocused, focused);
-    form->Button2->setDown(true);
-    EXPECT_NE(form->Button2->grab().toImage(), unfocused);
-    form->Button2->setDown(false);
-    EXPECT_EQ(form->Button2->grab().toImage(), unfocused);
+    qobject_cast<QPushButton *>(W(form->Button2))->setDown(true);
+    EXPECT_NE(W(form->Button2)->grab().toImage(), unfocused);
+    qobject_cast<QPushButton *>(W(form->Button2))->setDown(false);
+    EXPECT_EQ(W(form->Button2)->grab().toImage(), unfocused);
 }
 
 // When the desktop's colours change, the background and the buttons follow.
 TEST_F(Window, FollowsTheDesktopsColours) {
     ShowWindow();
-    const QImage button = form->Button1->grab().toImage();
+    const QImage button = W(form->Button1)->grab().toImage();
     const QPalette original = QApplication::palette();
     QPalette changed = original;
     changed.setColor(QPalette::Button, QColor(200, 220, 240));
     QApplication::setPalette(changed);
     QApplication::processEvents(); // Qt posts the change to each widget
-    EXPECT_EQ(form->ClientArea()->palette().color(QPalette::Window), QColor(200, 220, 240));
+    EXPECT_EQ(ClientArea()->palette().color(QPalette::Window), QColor(200, 220, 240));
     EXPECT_EQ(Screen().pixelColor(100, 200), QColor(200, 220, 240));
-    EXPECT_NE(form->Button1->grab().toImage(), button);
+    EXPECT_NE(W(form->Button1)->grab().toImage(), button);
     QApplication::setPalette(original);
     QApplication::processEvents();
-    EXPECT_EQ(form->Button1->grab().toImage(), button);
+    EXPECT_EQ(W(form->Button1)->grab().toImage(), button);
     EXPECT_EQ(Screen().pixelColor(100, 200), original.color(QPalette::Button));
 }
