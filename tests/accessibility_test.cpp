@@ -134,28 +134,33 @@ INSTANTIATE_TEST_SUITE_P(
              {Card(20), Card(20)}}),
     [](const auto &info) { return std::string(info.param.name); });
 
-// The window is a frame; its status bar and the notice in it are never shown, neither on
-// screen nor to a screen reader, also while the notice speaks.
-TEST_F(Listened, WindowIsAFrameWhoseStatusBarNeverShows) {
+// The window is a frame whose children are its widgets and its 32 pictures, lowest first.
+// Before Qt 6.8 a status bar comes last, and it and the notice in it are never shown,
+// neither on screen nor to a screen reader, also while the notice speaks.
+TEST_F(Listened, WindowIsAFrameOfItsWidgetsAndPictures) {
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->role(), QAccessible::Window);
     EXPECT_EQ(frame->text(QAccessible::Name), "Morvelin 32 cartes");
     const int children = frame->childCount();
-    QAccessibleInterface *bar = frame->child(children - 1);
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    const int own = children - 1;
+    QAccessibleInterface *bar = frame->child(own);
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->role(), QAccessible::StatusBar);
     EXPECT_EQ(bar->parent(), frame);
-    EXPECT_EQ(frame->indexOfChild(bar), children - 1);
+    EXPECT_EQ(frame->indexOfChild(bar), own);
     ASSERT_EQ(bar->childCount(), 1);
     QAccessibleInterface *notice = bar->child(0);
     EXPECT_EQ(notice->role(), QAccessible::Notification);
     EXPECT_EQ(notice->parent(), bar);
     EXPECT_EQ(bar->indexOfChild(notice), 0);
-    // Every other child is a widget of the window's own, or one of its 32 pictures, lowest
-    // first.
+#else
+    const int own = children;
+#endif
     int pictures = 0;
-    for (int i = 0; i < children - 1; ++i) {
+    for (int i = 0; i < own; ++i) {
         QAccessibleInterface *child = frame->child(i);
+        ASSERT_NE(child, nullptr) << i;
         if (child->role() != QAccessible::Graphic) {
             EXPECT_TRUE(child->object()->isWidgetType()) << i;
             continue;
@@ -169,9 +174,10 @@ TEST_F(Listened, WindowIsAFrameWhoseStatusBarNeverShows) {
 
     Win()->show();
     Run("s");
+    EXPECT_EQ(said, std::vector<QString>{Card(1)});
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0) // later ones announce without the notice
     EXPECT_EQ(notice->text(QAccessible::Name), Card(1));
-#endif
     EXPECT_TRUE(bar->state().invisible);
     EXPECT_TRUE(notice->state().invisible);
+#endif
 }

@@ -80,8 +80,12 @@ private:
     QAccessibleInterface *parent_;
 };
 
+// Before Qt 6.8 a line reaches screen readers through a notice that shows, in a status bar
+// that never does; from 6.8 on through the accessibility bus's own announcements.
+constexpr bool SpeaksThroughANotice = QT_VERSION < QT_VERSION_CHECK(6, 8, 0);
+
 // The window is a frame (as a scroll area Qt would make it a filler). Its children: its
-// widgets, then its pictures, lowest first, then the status bar.
+// widgets, then its pictures, lowest first, then the status bar where there is one.
 class FormAccessibility : public QAccessibleWidget {
 public:
     explicit FormAccessibility(FormWindow *window)
@@ -91,34 +95,38 @@ public:
             anchors_.back()->setObjectName(name);
             return anchors_.back().get();
         };
+        // Qt's cache owns the interfaces from here and deletes each with its anchor.
         for (const TImage *image : window->Form().Pictures()) {
             pictures_.push_back(
                 new Picture(anchor(QString::fromStdString(image->Name())), *image, *window, this));
             QAccessible::registerAccessibleInterface(pictures_.back());
         }
-        bar_ = new Unseen(anchor("StatusBar"), QAccessible::StatusBar, this);
-        notice_ = new Unseen(anchor("Notice"), QAccessible::Notification, bar_);
-        bar_->content = notice_;
-        // Qt's cache owns the interfaces from here and deletes each with its anchor.
-        QAccessible::registerAccessibleInterface(bar_);
-        QAccessible::registerAccessibleInterface(notice_);
+        if constexpr (SpeaksThroughANotice) {
+            bar_ = new Unseen(anchor("StatusBar"), QAccessible::StatusBar, this);
+            notice_ = new Unseen(anchor("Notice"), QAccessible::Notification, bar_);
+            bar_->content = notice_;
+            QAccessible::registerAccessibleInterface(bar_);
+            QAccessible::registerAccessibleInterface(notice_);
+        }
     }
 
-    int childCount() const override { return Widgets() + Extra(); }
+    int childCount() const override { return Widgets() + Pictures() + (bar_ ? 1 : 0); }
     QAccessibleInterface *child(int index) const override {
         if (index < Widgets())
             return QAccessibleWidget::child(index);
         index -= Widgets();
-        if (index < static_cast<int>(pictures_.size()))
+        if (index < Pictures())
             return pictures_[static_cast<std::size_t>(index)];
-        return index == static_cast<int>(pictures_.size()) ? bar_ : nullptr;
+        return index == Pictures() ? bar_ : nullptr;
     }
     int indexOfChild(const QAccessibleInterface *child) const override {
+        if (!child)
+            return -1;
         for (std::size_t i = 0; i < pictures_.size(); ++i)
             if (child == pictures_[i])
                 return Widgets() + static_cast<int>(i);
         if (child == bar_)
-            return Widgets() + static_cast<int>(pictures_.size());
+            return Widgets() + Pictures();
         return QAccessibleWidget::indexOfChild(child);
     }
 
@@ -133,11 +141,11 @@ public:
 
 private:
     int Widgets() const { return QAccessibleWidget::childCount(); }
-    int Extra() const { return static_cast<int>(pictures_.size()) + 1; }
+    int Pictures() const { return static_cast<int>(pictures_.size()); }
 
     std::vector<std::unique_ptr<QObject>> anchors_;
     std::vector<Picture *> pictures_;
-    Unseen *bar_, *notice_;
+    Unseen *bar_ = nullptr, *notice_ = nullptr;
 };
 
 FormAccessibility *FrameOf(FormWindow &window) {
