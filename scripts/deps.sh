@@ -13,11 +13,20 @@ test_packages="libgtest-dev libbenchmark-dev libjpeg-turbo-progs xvfb xauth xdot
     desktop-file-utils appstream dpkg-dev file imagemagick binutils clang-format lintian
     libxtst-dev libxext-dev"
 test_packages="$test_packages orca at-spi2-core dbus-daemon libglib2.0-bin python3-gi gir1.2-atspi-2.0"
+# The Windows program, cross-built and tested on Debian (preset windows): mingw-w64 with
+# the posix thread model (googletest needs std::mutex), Wine (wine64 alone has no
+# /usr/bin/wine) with its fonts, nasm for libjpeg-turbo's SIMD code, whose source
+# package dpkg-dev unpacks, googletest's source, NSIS for the installer (CPack's zip
+# needs no program), an X server with openbox for window tests, and what the packaging
+# tests read the program with.
+windows_packages="cmake ninja-build g++-mingw-w64-x86-64-posix wine wine64 fonts-wine nasm
+    dpkg-dev googletest nsis xvfb xauth x11-utils openbox binutils python3"
 
 case "${1:-}" in
 run) wanted=$run_packages ;;
-test) wanted="$run_packages $test_packages" ;;
-*) echo "usage: $0 run|test" >&2; exit 2 ;;
+test) wanted="$run_packages $test_packages $windows_packages" ;;
+windows) wanted=$windows_packages ;;
+*) echo "usage: $0 run|test|windows" >&2; exit 2 ;;
 esac
 
 missing=""
