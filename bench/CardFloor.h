@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <variant>
 
 class CardFloor : public QWidget {
 public:
@@ -21,12 +22,14 @@ public:
         setAttribute(Qt::WA_OpaquePaintEvent);
         QRect area;
         for (int k = 1; k <= 32; ++k) {
-            const auto &jpeg = cards::Pictures[static_cast<std::size_t>(k - 1)];
-            auto decoded = TJPEGImage::Decode(QByteArray::fromRawData(
-                reinterpret_cast<const char *>(jpeg.data()), static_cast<qsizetype>(jpeg.size())));
-            if (!std::holds_alternative<QImage>(decoded))
+            const auto i = static_cast<std::size_t>(k - 1);
+            auto decoded = TJPEGImage::Decode(cards::Pictures[i]);
+            if (!std::holds_alternative<TBitmap>(decoded))
                 std::abort();
-            images_[static_cast<std::size_t>(k - 1)] = std::get<QImage>(std::move(decoded));
+            // Wrapped, not copied, as the program's window draws its bitmaps.
+            const TBitmap &bitmap = bitmaps_[i] = std::get<TBitmap>(std::move(decoded));
+            images_[i] = QImage(reinterpret_cast<const uchar *>(bitmap.pixels.data()), bitmap.width,
+                                bitmap.height, bitmap.width * 4, QImage::Format_RGB32);
             const CardRect r = CardAt(k);
             area |= QRect(r.x, r.y, r.width, r.height);
         }
@@ -67,6 +70,7 @@ private:
         return QRect(r.x, r.y, r.width, r.height).translated(-pos());
     }
 
-    std::array<QImage, 32> images_;
-    int current_ = 0; // none shown yet
+    std::array<TBitmap, 32> bitmaps_;
+    std::array<QImage, 32> images_; // over bitmaps_
+    int current_ = 0;               // none shown yet
 };

@@ -7,6 +7,7 @@
 #include "CardFloor.h"
 #include "CardPictures.h"
 #include "Jpeg.h"
+#include "QtForm.h"
 #include "Settle.h"
 #include "Unit1.h"
 
@@ -20,6 +21,8 @@
 #include <cstdlib>
 #include <malloc.h>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -43,7 +46,7 @@ protected:
     }
 };
 
-// Runs the timed presses; each press must repaint one of the pictures once.
+// Runs the timed presses; each press must repaint one of the widgets once.
 template <class Press>
 void TimePresses(benchmark::State &state, const QList<QWidget *> &pictures, Press press) {
     PaintCounter counter;
@@ -67,7 +70,7 @@ TForm1 &WarmForm() {
     if (!programWindow) {
         ProgramState = {};
         programWindow = std::make_unique<TForm1>();
-        programWindow->show();
+        vcl::qt::Window(*programWindow)->show();
         Settle();
         // Every press once round the stack, so that every picture is decoded.
         for (int press = 1; press <= 33; ++press) {
@@ -80,8 +83,8 @@ TForm1 &WarmForm() {
 
 void StepProgram(benchmark::State &state) {
     TForm1 &form = WarmForm();
-    const auto pictures = form.ClientArea()->findChildren<TImage *>();
-    TimePresses(state, {pictures.begin(), pictures.end()}, [&form] {
+    // The pictures are windowless: the client area paints them.
+    TimePresses(state, {vcl::qt::Window(form)->Client()}, [&form] {
         // The press after card 32 only wraps the position and shows nothing; from 0
         // instead, every timed press shows a card and hides the one before.
         if (ProgramState.StackPosition == 32)
@@ -94,11 +97,9 @@ void StepProgram(benchmark::State &state) {
 QSize MeanCardSize() {
     int width = 0, height = 0;
     for (const auto &picture : cards::Pictures) {
-        const QSize size = std::get<QSize>(TJPEGImage::ReadSize(
-            QByteArray::fromRawData(reinterpret_cast<const char *>(picture.data()),
-                                    static_cast<qsizetype>(picture.size()))));
-        width += size.width();
-        height += size.height();
+        const TSize size = std::get<TSize>(TJPEGImage::ReadSize(picture));
+        width += size.width;
+        height += size.height;
     }
     const int count = static_cast<int>(cards::Pictures.size());
     return {(width + count / 2) / count, (height + count / 2) / count};
@@ -171,7 +172,7 @@ void StepOldFloor(benchmark::State &state) {
 // --- first display ----------------------------------------------------------------------
 
 struct Card {
-    QByteArray stream;
+    std::span<const std::uint8_t> stream;
     QImage canvas; // of the picture's size, as the window's backing store would be
 };
 
@@ -179,11 +180,8 @@ std::vector<Card> &Cards() {
     static std::vector<Card> cards = [] {
         std::vector<Card> all;
         for (const auto &picture : cards::Pictures) {
-            QByteArray stream =
-                QByteArray::fromRawData(reinterpret_cast<const char *>(picture.data()),
-                                        static_cast<qsizetype>(picture.size()));
-            const auto size = TJPEGImage::ReadSize(stream);
-            all.push_back({stream, QImage(std::get<QSize>(size), QImage::Format_RGB32)});
+            const TSize size = std::get<TSize>(TJPEGImage::ReadSize(picture));
+            all.push_back({picture, QImage(size.width, size.height, QImage::Format_RGB32)});
         }
         return all;
     }();
@@ -197,9 +195,17 @@ void FirstDisplayProgram(benchmark::State &state) {
     for (auto _ : state) {
         for (Card &card : cards) {
             pictures.push_back(std::make_unique<TJPEGImage>(card.stream));
-            QPainter painter(&card.canvas);
-            if (pictures.back()->Draw(painter, 1.0))
+            std::optional<std::string> error;
+            const TBitmap *bitmap = pictures.back()->Bitmap(error);
+            if (!bitmap) {
                 state.SkipWithError("a card picture did not decode");
+                break;
+            }
+            // Drawn as the window draws it: the bitmap wrapped, not copied.
+            const QImage image(reinterpret_cast<const uchar *>(bitmap->pixels.data()),
+                               bitmap->width, bitmap->height, bitmap->width * 4,
+                               QImage::Format_RGB32);
+            QPainter(&card.canvas).drawImage(QPoint(0, 0), image, image.rect());
         }
         benchmark::ClobberMemory();
         // The program keeps its pictures: freeing them is not what the user waits for.
@@ -222,7 +228,7 @@ void FirstDisplayFloor(benchmark::State &state) {
             jpeg_error_mgr errors;
             cinfo.err = jpeg_std_error(&errors);
             jpeg_create_decompress(&cinfo);
-            jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char *>(card.stream.constData()),
+            jpeg_mem_src(&cinfo, card.stream.data(),
                          static_cast<unsigned long>(card.stream.size()));
             jpeg_read_header(&cinfo, TRUE);
             cinfo.out_color_space = JCS_EXT_BGRX;

@@ -4,26 +4,31 @@
 #include "Jpeg.h"
 #include "MainIcon.h"
 #include "PeakMemory.h"
+#include "QtForm.h"
 #include "Settle.h"
 #include "Unit1.h"
 
 #include <QApplication>
+#include <QPushButton>
 
 #include <cstdio>
+#include <string>
 
 int main(int argc, char *argv[]) {
     TApplication application(argc, argv);
     Application->Initialize();
     Application->SetIcon(MainIcon);
     Application->CreateForm(Form1);
-    Form1->show();
+    vcl::qt::Window(*Form1)->show();
     Settle();
+    // Clicked as a widget, as the floor's button is.
+    auto *next = static_cast<QPushButton *>(vcl::qt::Widget(*Form1->Button1));
     for (int k = 1; k <= 32; ++k) {
-        Form1->Button1->click();
+        next->click();
         Settle(20);
     }
     for (int k = 1; k <= 32; ++k) {
-        auto *image = Form1->findChild<TImage *>("Image" + QString::number(k));
+        auto *image = dynamic_cast<TImage *>(Form1->FindComponent("Image" + std::to_string(k)));
         auto *picture = image ? dynamic_cast<TJPEGImage *>(image->Picture()) : nullptr;
         if (!picture || !picture->Decoded()) {
             std::fprintf(stderr, "bench_memory: card %d was never painted\n", k);

@@ -1,6 +1,6 @@
-// Arbitrary bytes through the picture class: header, decode, and a draw as a TImage
-// would do it. Checks that the three agree with each other, not only that nothing
-// crashes.
+// Arbitrary bytes through the picture class: header, decode, and the bitmap that the
+// window draws, drawn as its Qt backend draws it. Checks that the three agree with each
+// other, not only that nothing crashes.
 #include "Jpeg.h"
 
 #include <QImage>
@@ -12,12 +12,14 @@
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
+#include <span>
+#include <string>
 #include <variant>
 
 namespace {
 
 // Larger pictures only measure the allocator; each built-in card has under 80,000.
-constexpr qint64 MaxPixels = 4'000'000;
+constexpr std::int64_t MaxPixels = 4'000'000;
 
 // libjpeg is not instrumented, so coverage sees almost nothing of what it does with a
 // stream. These counters hand libFuzzer the outcome instead: the message code that ended
@@ -38,19 +40,24 @@ void Check(bool ok) {
         std::abort();
 }
 
+// The bitmap wrapped, not copied, as the Qt backend draws it.
+QImage Wrap(const TBitmap &bitmap) {
+    return QImage(reinterpret_cast<const uchar *>(bitmap.pixels.data()), bitmap.width,
+                  bitmap.height, bitmap.width * 4, QImage::Format_RGB32);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-    const QByteArray stream =
-        QByteArray::fromRawData(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
+    const std::span<const std::uint8_t> stream(data, size);
     const auto header = TJPEGImage::ReadSize(stream);
-    const QSize *dims = std::get_if<QSize>(&header);
+    const TSize *dims = std::get_if<TSize>(&header);
     Count(outcome.header, dims ? 0 : std::get<int>(header));
     if (dims) {
-        outcome.width[std::bit_width(static_cast<unsigned>(dims->width())) & 31] = 1;
-        outcome.height[std::bit_width(static_cast<unsigned>(dims->height())) & 31] = 1;
+        outcome.width[std::bit_width(static_cast<unsigned>(dims->width)) & 31] = 1;
+        outcome.height[std::bit_width(static_cast<unsigned>(dims->height)) & 31] = 1;
     }
-    if (!dims || qint64(dims->width()) * dims->height() > MaxPixels)
+    if (!dims || std::int64_t{dims->width} * dims->height > MaxPixels)
         return 0;
 
     const auto decoded = TJPEGImage::Decode(stream);
@@ -58,39 +65,47 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     TJPEGImage picture(stream);
     Check(picture.Size() == *dims);
 
-    QImage canvas(64, 64, QImage::Format_RGB32);
-    canvas.fill(Qt::black);
-    std::optional<QString> message;
-    {
-        QPainter painter(&canvas);
-        message = picture.Draw(painter, 1.0);
-    }
+    // What the window does when the picture first has to paint.
+    std::optional<std::string> message;
+    const TBitmap *drawn = picture.Bitmap(message);
     Check(picture.DecodeCount() == 1);
 
     if (const int *code = std::get_if<int>(&decoded)) {
         // A failed decode is reported once, with the same code, and never retried.
-        Check(message == QStringLiteral("JPEG error #%1").arg(*code));
+        Check(!drawn);
+        Check(message == "JPEG error #" + std::to_string(*code));
         Check(!picture.Decoded());
-        QPainter painter(&canvas);
-        Check(!picture.Draw(painter, 1.0));
+        std::optional<std::string> again;
+        Check(!picture.Bitmap(again));
+        Check(!again);
         Check(picture.DecodeCount() == 1);
         return 0;
     }
-    const QImage &bitmap = std::get<QImage>(decoded);
+    const TBitmap &bitmap = std::get<TBitmap>(decoded);
     Check(!message);
-    Check(bitmap.format() == QImage::Format_RGB32);
-    Check(bitmap.size() == *dims);
-    // Qt's RGB32 is 0xffRRGGBB: an unset top byte would read as transparency.
-    for (int y = 0; y < bitmap.height(); ++y) {
-        const auto *line = reinterpret_cast<const QRgb *>(bitmap.constScanLine(y));
-        Check(std::all_of(line, line + bitmap.width(), [](QRgb p) { return qAlpha(p) == 255; }));
-    }
+    Check(drawn != nullptr);
+    Check(bitmap.Size() == *dims);
+    Check(bitmap.pixels.size() ==
+          static_cast<std::size_t>(dims->width) * static_cast<std::size_t>(dims->height));
+    // 0xFFRRGGBB: an unset top byte would read as transparency.
+    Check(std::all_of(bitmap.pixels.begin(), bitmap.pixels.end(),
+                      [](std::uint32_t p) { return p >> 24 == 0xFF; }));
     // Decoding is deterministic: every pixel comes from the stream, none from the allocator.
-    Check(picture.Bitmap() == bitmap);
+    Check(drawn->Size() == *dims);
+    Check(drawn->pixels == bitmap.pixels);
     Check(picture.Size() == *dims);
-    // The draw put the picture's top-left corner, unscaled, at the canvas's.
-    const QPoint corner(std::min(dims->width(), canvas.width()) - 1,
-                        std::min(dims->height(), canvas.height()) - 1);
-    Check(canvas.pixel(corner) == bitmap.pixel(corner));
+    // Kept: the next paint draws the same bitmap without decoding again.
+    std::optional<std::string> again;
+    Check(picture.Bitmap(again) == drawn && !again && picture.DecodeCount() == 1);
+
+    // Drawn unscaled with its top-left corner at the canvas's: the corner pixel arrives.
+    QImage canvas(64, 64, QImage::Format_RGB32);
+    canvas.fill(Qt::black);
+    const QImage image = Wrap(*drawn);
+    QPainter(&canvas).drawImage(QPoint(0, 0), image, image.rect());
+    const QPoint corner(std::min(dims->width, canvas.width()) - 1,
+                        std::min(dims->height, canvas.height()) - 1);
+    Check(canvas.pixel(corner) == image.pixel(corner));
+    Check(image.pixel(corner) == bitmap.Pixel(corner.x(), corner.y()));
     return 0;
 }
