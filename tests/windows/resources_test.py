@@ -49,9 +49,10 @@ def main():
         resources = read_res(res)
 
     # The icon as make-ico.py makes it from the XPM: in the exe, and in the committed .ico.
-    spec = importlib.util.spec_from_file_location("make_ico", os.path.join(os.path.dirname(ico), "make-ico.py"))
-    make_ico = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(make_ico)
+    found = importlib.util.spec_from_file_location(
+        "make_ico", os.path.join(os.path.dirname(ico), "make-ico.py"))
+    make_ico = importlib.util.module_from_spec(found)
+    found.loader.exec_module(make_ico)
     expected_ico = make_ico.ico_bytes(*make_ico.read_xpm(xpm))
     if open(ico, "rb").read() != expected_ico:
         failures.append(f"{ico} is not what make-ico.py makes of {xpm}: run it again")
