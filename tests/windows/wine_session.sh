@@ -44,7 +44,8 @@ end_session() {
 }
 trap end_session EXIT
 
-start_xvfb
+# A screen of a higher resolution has as many more pixels: the window fits as it does at 96.
+start_xvfb ${dpi:+-screen 0 $((800 * dpi / 96))x$((600 * dpi / 96))x24}
 openbox --sm-disable </dev/null >"$work/openbox.log" 2>&1 &
 openbox=$!
 # The window manager is in charge once it has set its check window on the root.

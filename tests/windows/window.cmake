@@ -1,0 +1,28 @@
+# The Win32 window's tests: the program's own window (Unit1 on the Win32 backend) in a
+# Wine session with a display, at Windows' 96 pixels per inch and at 144.
+find_program(DJPEG djpeg REQUIRED) # libjpeg-turbo-progs: the pictures' oracle
+
+# Each card as djpeg -dct float decodes it on the build machine, for the pixel checks.
+set(reference_dir ${CMAKE_CURRENT_BINARY_DIR}/reference)
+set(references "")
+foreach(picture IN LISTS CARD_PICTURE_FILES)
+    get_filename_component(stem ${picture} NAME_WE)
+    string(SUBSTRING ${stem} 0 2 position)
+    set(ppm ${reference_dir}/${position}.ppm)
+    add_custom_command(OUTPUT ${ppm}
+                       COMMAND ${CMAKE_COMMAND} -E make_directory ${reference_dir}
+                       COMMAND ${DJPEG} -dct float -ppm -outfile ${ppm} ${picture}
+                       DEPENDS ${picture} VERBATIM)
+    list(APPEND references ${ppm})
+endforeach()
+add_custom_target(window_test_references DEPENDS ${references})
+
+foreach(dpi 96 144)
+    add_executable(window_test_${dpi} ${CMAKE_CURRENT_LIST_DIR}/window_test.cpp)
+    target_link_libraries(window_test_${dpi} PRIVATE unit1 vcl GTest::gtest)
+    # Wine reads the build machine's folders on drive Z:.
+    target_compile_definitions(window_test_${dpi} PRIVATE
+                               MORVELIN_REFERENCE_DIR="Z:${reference_dir}" MORVELIN_DPI=${dpi})
+    add_dependencies(window_test_${dpi} window_test_references)
+    morvelin_wine_gtest(window_test_${dpi} DISPLAY DPI ${dpi} TIMEOUT 120)
+endforeach()
