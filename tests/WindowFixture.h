@@ -17,6 +17,36 @@
 #include <array>
 #include <memory>
 #include <ostream>
+#include <vector>
+
+#ifdef DJPEG // the tests built with the reference decoder
+#include <QDir>
+#include <QProcess>
+
+// libjpeg-turbo's own command-line decoder, with the float IDCT, as an outside oracle.
+inline QImage DecodeWithDjpeg(const QString &file) {
+    QProcess djpeg;
+    djpeg.start(DJPEG, {"-dct", "float", "-ppm", file});
+    if (!djpeg.waitForFinished() || djpeg.exitCode() != 0)
+        return {};
+    QImage image;
+    image.loadFromData(djpeg.readAllStandardOutput(), "PPM");
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+// The card file of position k (cards/NN-...jpg) as djpeg decodes it, once per run.
+inline const QImage &ReferenceCard(int k) {
+    static std::array<QImage, 33> decoded;
+    QImage &card = decoded.at(static_cast<std::size_t>(k));
+    if (card.isNull()) {
+        const QDir cards(CARDS_DIR);
+        const QStringList files = cards.entryList({QString("%1-*.jpg").arg(k, 2, 10, QChar('0'))});
+        if (files.size() == 1)
+            card = DecodeWithDjpeg(cards.filePath(files[0]));
+    }
+    return card;
+}
+#endif
 
 inline void PrintTo(const QColor &c, std::ostream *os) {
     *os << c.name().toStdString();
@@ -82,6 +112,73 @@ struct Window : ::testing::Test {
     void Paint() const { ClientArea()->repaint(); }
     // What the client area shows, one pixel per device pixel.
     QImage Screen() const { return ClientArea()->grab().toImage(); }
+
+#ifdef DJPEG
+    // A part of the client area, in device pixels, that must show what the cards give.
+    struct Part {
+        const char *name;
+        QRect rect;
+    };
+    // The client area shows the visible cards (lowest first) as djpeg decodes their files,
+    // each 1:1 in device pixels from its design area's top-left (scaled) and cut at the
+    // area's edges, and the background elsewhere; pixels under a visible button or label
+    // are not compared. The top card's kept part, the row below it, the column right of
+    // it and the parts given are counted on their own: each must be compared and right.
+    void ExpectScreenShows(const std::vector<int> &cards, const std::vector<Part> &parts = {}) {
+        ASSERT_FALSE(cards.empty());
+        const QImage screen = Screen();
+        const int scale = qRound(ClientArea()->devicePixelRatioF());
+        const QRgb background = ClientArea()->palette().color(QPalette::Window).rgb();
+        QRegion covered;
+        for (QWidget *w : ClientArea()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (w->isVisible())
+                covered += QRect(w->geometry().topLeft() * scale, w->geometry().size() * scale);
+        struct Drawn {
+            QRect kept;
+            const QImage *picture;
+        };
+        std::vector<Drawn> drawn; // highest first
+        for (auto k = cards.rbegin(); k != cards.rend(); ++k) {
+            const QImage &picture = ReferenceCard(*k);
+            ASSERT_FALSE(picture.isNull()) << "djpeg of card " << *k;
+            const std::string name = "Image" + std::to_string(*k);
+            for (const TForm1::ComponentRow &row : TForm1::Design)
+                if (row.design.name == name) {
+                    const TComponentDesign &d = row.design;
+                    const QRect area(d.left * scale, d.top * scale, d.width * scale,
+                                     d.height * scale);
+                    drawn.push_back({QRect(area.topLeft(), picture.size()) & area, &picture});
+                }
+        }
+        ASSERT_EQ(drawn.size(), cards.size());
+        auto expected = [&](QPoint at) {
+            for (const Drawn &d : drawn)
+                if (d.kept.contains(at))
+                    return d.picture->pixel(at - d.kept.topLeft());
+            return background;
+        };
+        auto expect = [&](const std::string &what, QRect part) {
+            int wrong = 0, compared = 0;
+            part &= screen.rect();
+            for (int y = part.top(); y <= part.bottom(); ++y)
+                for (int x = part.left(); x <= part.right(); ++x)
+                    if (!covered.contains(QPoint(x, y))) {
+                        ++compared;
+                        wrong += screen.pixel(x, y) != expected({x, y});
+                    }
+            EXPECT_GT(compared, 0) << what;
+            EXPECT_EQ(wrong, 0) << what << ": of " << compared << " pixels";
+        };
+        const QRect top = drawn.front().kept;
+        const std::string card = "card " + std::to_string(cards.back());
+        expect("the client area", screen.rect());
+        expect(card + "'s kept part", top);
+        expect("the row below " + card, {top.left(), top.bottom() + 1, top.width(), 1});
+        expect("the column right of " + card, {top.right() + 1, top.top(), 1, top.height()});
+        for (const Part &p : parts)
+            expect(p.name, p.rect);
+    }
+#endif
 
 protected:
     // The window as the program makes it, its timer running.

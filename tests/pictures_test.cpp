@@ -95,20 +95,14 @@ QByteArray Encode(int components, J_COLOR_SPACE space, bool progressive) {
     return bytes;
 }
 
-// libjpeg-turbo's own command-line decoder, with the float IDCT, as an outside oracle.
+// A stream as djpeg decodes it, through a file of its own.
 QImage DecodeWithDjpeg(const QByteArray &jpeg) {
     QTemporaryFile file;
     if (!file.open())
         return {};
     file.write(jpeg);
     file.flush();
-    QProcess djpeg;
-    djpeg.start(DJPEG, {"-dct", "float", "-ppm", file.fileName()});
-    if (!djpeg.waitForFinished() || djpeg.exitCode() != 0)
-        return {};
-    QImage image;
-    image.loadFromData(djpeg.readAllStandardOutput(), "PPM");
-    return image.convertToFormat(QImage::Format_RGB32);
+    return ::DecodeWithDjpeg(file.fileName());
 }
 
 } // namespace
@@ -320,6 +314,74 @@ TEST_F(Pictures, WithTwoCardsTheHigherLiesOnTopAndTheLowerShowsInTheStrips) {
     for (int y = 357; y < 360; ++y) // the strip between card 5's bottom and the credit line
         EXPECT_EQ(screen.pixel(16 + 50, y), one.pixel(50, y - 56)) << "row " << y;
     EXPECT_EQ(screen.pixel(16 + 200, 365), one.pixel(200, 365 - 56)) << "right of the credit line";
+}
+
+// Stepping twice through the stack from start, each press leaves its card alone on screen,
+// 1:1 and cut at its area: 1..32, press 33 keeps 32, 34..65 show 1..32, 66 keeps 32.
+TEST_F(Pictures, SteppingTwiceThroughTheStackShowsEachCardAlone) {
+    ShowWindow();
+    for (int press = 1; press <= 66; ++press) {
+        form->Button1Click();
+        Paint();
+        const int card = press <= 33 ? std::min(press, 32) : std::min(press - 33, 32);
+        SCOPED_TRACE("press " + std::to_string(press) + ", card " + std::to_string(card));
+        ExpectScreenShows({card});
+    }
+}
+
+// "Code" lays the code lines over the card; "Alea" after a step leaves the picked card
+// alone with the lines gone; a second "Alea" onto a lower card keeps the first on top,
+// the lower one showing only in the strip below it.
+TEST_F(Pictures, CodeLinesOverACardThenTwoPicksDownTheStack) {
+    // The design's value line (17 rows from y 32) ends on the cards' first row, y 48; a
+    // font one row shorter stops above it.
+    QWidget *valueLine = W(form->StaticText2);
+    valueLine->move(8, 49 - valueLine->height());
+    ShowWindow();
+    for (int n = 0; n < 5; ++n)
+        form->Button1Click();
+    form->Button2Click();
+    Paint();
+    const TStaticText *lines[] = {form->StaticText1, form->StaticText2};
+    {
+        SCOPED_TRACE("card 5 under the code lines");
+        ExpectScreenShows({5});
+        const QImage screen = Screen();
+        for (const TStaticText *line : lines) {
+            const QImage label = W(line)->grab().toImage();
+            const QRect at = W(line)->geometry();
+            ASSERT_TRUE(W(line)->isVisible());
+            int wrong = 0;
+            for (int y = 0; y < at.height(); ++y)
+                for (int x = 0; x < at.width(); ++x)
+                    wrong += screen.pixel(at.topLeft() + QPoint(x, y)) != label.pixel(x, y);
+            EXPECT_EQ(wrong, 0) << line->Name() << " at " << at.y() << ".." << at.bottom();
+        }
+    }
+
+    for (int tick = 0; tick < 3; ++tick)
+        form->Timer1Timer();
+    form->Button3Click();
+    Paint();
+    {
+        SCOPED_TRACE("Alea at 3");
+        for (const TStaticText *line : lines)
+            EXPECT_FALSE(W(line)->isVisible()) << line->Name();
+        ExpectScreenShows({3}, {{"where the suit line was", W(form->StaticText1)->geometry()},
+                                {"where the value line was", valueLine->geometry()}});
+    }
+
+    for (int tick = 0; tick < 31; ++tick) // 4..32, then 1, 2
+        form->Timer1Timer();
+    form->Button3Click();
+    Paint();
+    {
+        SCOPED_TRACE("Alea at 2, beneath 3");
+        // Card 3 (223 x 306 from y 48) ends at row 353; card 2 (cut to 217 wide, 312 high
+        // from y 56) reaches row 367.
+        ExpectScreenShows({2, 3},
+                          {{"card 2 below card 3", QRect(QPoint(16, 354), QPoint(232, 367))}});
+    }
 }
 
 // A picture that cannot be decoded reports "JPEG error #N." once, then paints nothing;

@@ -39,3 +39,18 @@ TEST_F(Window, AtTwiceTheScaleLayoutDoublesAndPicturesKeepTheirPixelSize) {
         EXPECT_EQ(withCard.pixel(32 + p.x(), 96 + p.y()), card.pixel(p));
     EXPECT_EQ(withCard.pixelColor(32 + 215, 96 + 200), background);
 }
+
+// Stepping twice through the stack at twice the scale, each press leaves its card alone,
+// 1:1 in device pixels from twice its area's origin, in an area twice the design's:
+// 1..32, press 33 keeps 32, 34..65 show 1..32, 66 keeps 32.
+TEST_F(Window, AtTwiceTheScaleSteppingTwiceThroughTheStackShowsEachCardAlone) {
+    ShowWindow();
+    ASSERT_EQ(Win()->devicePixelRatio(), 2);
+    for (int press = 1; press <= 66; ++press) {
+        form->Button1Click();
+        Paint();
+        const int card = press <= 33 ? std::min(press, 32) : std::min(press - 33, 32);
+        SCOPED_TRACE("press " + std::to_string(press) + ", card " + std::to_string(card));
+        ExpectScreenShows({card});
+    }
+}
