@@ -344,6 +344,31 @@ TEST_F(Window, ComponentsAreNamedForScreenReaders) {
         EXPECT_EQ(Image(k)->AccessibleName(), stack::FrenchName(stack::CardAt(k)));
 }
 
+// Each picture is met by a screen reader as a graphic named by its card in French, in
+// stack order.
+TEST_F(Window, EveryPictureIsNamedByItsCardInStackOrder) {
+    const char *const names[32] = {
+        "dix de pique",     "huit de cœur",    "roi de trèfle",   "neuf de carreau",
+        "valet de pique",   "as de cœur",      "sept de trèfle",  "dame de carreau",
+        "dix de carreau",   "huit de pique",   "roi de cœur",     "neuf de trèfle",
+        "valet de carreau", "as de pique",     "sept de cœur",    "dame de trèfle",
+        "dix de trèfle",    "huit de carreau", "roi de pique",    "neuf de cœur",
+        "valet de trèfle",  "as de carreau",   "sept de pique",   "dame de cœur",
+        "dix de cœur",      "huit de trèfle",  "roi de carreau",  "neuf de pique",
+        "valet de cœur",    "as de trèfle",    "sept de carreau", "dame de pique",
+    };
+    for (int k = 1; k <= 32; ++k) {
+        const std::string image = "Image" + std::to_string(k);
+        QAccessibleInterface *a = Accessible(image.c_str());
+        if (!a) {
+            ADD_FAILURE() << image << ": no accessible interface";
+            continue;
+        }
+        EXPECT_EQ(a->role(), QAccessible::Graphic) << image;
+        EXPECT_EQ(a->text(QAccessible::Name).toStdString(), names[k - 1]) << image;
+    }
+}
+
 // The main icon is 32 x 32 in at most 16 colours (and transparency).
 TEST(MainIcon, IsThirtyTwoPixelsSquareInSixteenColours) {
     const QImage icon = QPixmap(MainIcon).toImage().convertToFormat(QImage::Format_ARGB32);
