@@ -34,10 +34,14 @@ while [ -e "/tmp/.X$dead-lock" ] || [ -e "/tmp/.X11-unix/X$dead" ]; do dead=$((d
 absent=morvelin-absent
 
 # Without the Wayland plugin (qt6-wayland), the session's Wayland display is never tried.
+no_wayland_plugin_unset="no Qt platform plugin for Wayland is installed (qt6-wayland); no X or Wayland display is set (DISPLAY and WAYLAND_DISPLAY are empty)"
 if [ -e "$platforms/libqwayland-generic.so" ]; then
     wayland_session="the Wayland display \"$absent\" cannot be reached"
+    # With no display named, Qt tries Wayland's default socket (none in our runtime folder), then X.
+    wayland_unset="no Wayland display is set (WAYLAND_DISPLAY is empty); no X display is set (DISPLAY is empty)"
 else
     wayland_session="no Qt platform plugin for Wayland is installed (qt6-wayland)"
+    wayland_unset=$no_wayland_plugin_unset
 fi
 
 # program | environment | the cause the line must name
@@ -45,6 +49,8 @@ cases=(
     "$program||no X or Wayland display is set (DISPLAY and WAYLAND_DISPLAY are empty)"
     "$program|DISPLAY=:$dead|the X display \":$dead\" cannot be reached"
     "$program|XDG_SESSION_TYPE=wayland WAYLAND_DISPLAY=$absent|$wayland_session; no X display is set (DISPLAY is empty)"
+    "$program|XDG_SESSION_TYPE=wayland|$wayland_unset"
+    "$xcb_only|XDG_SESSION_TYPE=wayland|$no_wayland_plugin_unset"
     "$xcb_only|XDG_SESSION_TYPE=wayland WAYLAND_DISPLAY=$absent|no Qt platform plugin for Wayland is installed (qt6-wayland); no X display is set (DISPLAY is empty)"
     "$xcb_only|XDG_SESSION_TYPE=wayland WAYLAND_DISPLAY=$absent DISPLAY=:$dead|no Qt platform plugin for Wayland is installed (qt6-wayland); the X display \":$dead\" cannot be reached"
     "$no_plugin|DISPLAY=:$dead|no Qt platform plugin for X is installed (qt6-qpa-plugins)"
