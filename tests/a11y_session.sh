@@ -1,14 +1,12 @@
 # shellcheck shell=bash
 # Shared by the tests that meet the real program through the accessibility bus; sourced.
-# Gives: fail and $failures; a scratch folder $work; a session of the tests' own (home,
-# runtime folder, session bus) with an Xvfb on $DISPLAY and the AT-SPI bus
-# (start_session); the program ($app, $window: start_program); and Orca in a process
-# namespace of its own, logging what it speaks (start_orca, spoken). Everything started
-# here ends, and $work is removed, when the test exits.
+# Builds on x_session.sh (fail and $failures; a scratch folder $work; the runtime folder
+# and bus address; start_xvfb; clean-up on exit) and adds a home of the tests' own in one
+# language, the session bus and the AT-SPI bus beside the X server (start_session); the
+# program ($app, $window: start_program); and Orca in a process namespace of its own,
+# logging what it speaks (start_orca, spoken). Everything started here ends, and $work is
+# removed, when the test exits.
 # A missing tool skips the test (status 77), except in CI, where it fails.
-
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 missing() {
     echo "missing: $1 (scripts/deps.sh test installs it)"
@@ -20,39 +18,23 @@ done
 /usr/bin/python3 -c 'import gi; gi.require_version("Atspi", "2.0")' 2>/dev/null ||
     missing "the Python bindings of AT-SPI"
 
-work=$(mktemp -d)
-pids=()
+# shellcheck source-path=SCRIPTDIR source=x_session.sh
+. "$(dirname "${BASH_SOURCE[0]}")/x_session.sh"
 orca_pid=
 app=
-cleanup() {
-    # Orca's namespace ends with everything in it when its first process is killed.
-    [ -n "$orca_pid" ] && kill -KILL "$orca_pid" 2>/dev/null
-    [ -n "$app" ] && kill "$app" 2>/dev/null
-    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null; done
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
+# Orca's namespace ends with everything in it when its first process is killed.
+before_cleanup() { if [ -n "$orca_pid" ]; then kill -KILL "$orca_pid" 2>/dev/null; fi; }
 trap 'exit 1' INT TERM HUP
 
 # The session a desktop gives its programs, private to this test, in one language.
 export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share
-export XDG_CACHE_HOME=$work/home/.cache XDG_RUNTIME_DIR=$work/runtime
-export DBUS_SESSION_BUS_ADDRESS=unix:path=$work/runtime/bus QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
-unset WAYLAND_DISPLAY XDG_SESSION_TYPE LANGUAGE AT_SPI_BUS_ADDRESS
-mkdir -p "$HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
+export XDG_CACHE_HOME=$work/home/.cache QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
+unset LANGUAGE AT_SPI_BUS_ADDRESS
+mkdir -p "$HOME"
 
-# An X server that picks a free display itself, a session bus, and the AT-SPI bus.
+# The X server, a session bus, and the AT-SPI bus.
 start_session() {
-    exec 3>"$work/display"
-    # -noreset: a server that resets when its last client leaves hangs up on one that
-    # connects meanwhile.
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp -noreset >/dev/null 2>&1 &
-    pids+=($!)
-    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-    exec 3>&-
-    DISPLAY=":$(head -n 1 "$work/display")"
-    export DISPLAY
+    start_xvfb -dpi 96
     dbus-daemon --session --nofork --address="$DBUS_SESSION_BUS_ADDRESS" >/dev/null 2>&1 &
     pids+=($!)
     for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/bus" ] && break; sleep 0.1; done

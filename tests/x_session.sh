@@ -1,17 +1,22 @@
 # Shared by the tests that run the real program in an X server of their own, and by
-# scripts/screenshots.sh; sourced.
+# scripts/screenshots.sh and a11y_session.sh; sourced.
 # Gives: fail and $failures, a scratch folder $work removed on exit with the program
-# ($app) and the server, a session environment of the program's own, an Xvfb on
-# $DISPLAY, and screen comparisons.
+# ($app), the processes in $pids (newest first) and the server, a session environment of
+# the program's own, an Xvfb on $DISPLAY, and screen comparisons.
 
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 work=$(mktemp -d)
+pids=() # started beside the server, after it
+# What a sourcing script ends before the program; it may define its own.
+before_cleanup() { :; }
 # Waits for the server to be gone: one still closing down can remove the socket of the
 # next server given its display number, which its program then cannot reach.
 cleanup() {
+    before_cleanup
     [ -n "${app:-}" ] && kill "$app" 2>/dev/null
+    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null; done
     [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null
     wait 2>/dev/null
     rm -rf "$work"
@@ -36,7 +41,7 @@ start_xvfb() {
     exec 3>"$work/display"
     Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp -noreset "$@" >/dev/null 2>&1 &
     xvfb=$!
-    for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
     exec 3>&-
     DISPLAY=":$(cat "$work/display")"
     export DISPLAY
