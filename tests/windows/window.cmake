@@ -26,3 +26,11 @@ foreach(dpi 96 144)
     add_dependencies(window_test_${dpi} window_test_references)
     morvelin_wine_gtest(window_test_${dpi} DISPLAY DPI ${dpi} TIMEOUT 120)
 endforeach()
+
+# The built program itself, under Wine with openbox, driven by keys.
+if(TARGET morvelin)
+    morvelin_add_wine_test(NAME real_window_win32 DISPLAY TIMEOUT 180
+                           COMMAND ${CMAKE_CURRENT_LIST_DIR}/real_window_test.sh
+                                   $<TARGET_FILE:morvelin> ${reference_dir})
+    set_tests_properties(real_window_win32 PROPERTIES FIXTURES_REQUIRED wine_session)
+endif()

@@ -1,0 +1,136 @@
+#!/bin/bash
+# The built morvelin.exe under Wine, in the Wine session's X server with openbox (run by
+# wine_session.sh): found by its caption, driven by real keys, showing the cards' own
+# pixels, counting the seconds while minimised, scrolling when made small, ending with
+# status 0 when closed; and opening no file and writing no registry key of its own.
+# Usage: real_window_test.sh PROGRAM.exe REFERENCE_DIR
+#   REFERENCE_DIR: djpeg -dct float's decode of each card, NN.ppm (tests/windows/window.cmake).
+set -u
+program=$1 references=$2
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# Each card is known by a 200 x 250 part from its picture's (0, 8), away from the
+# buttons and labels.
+part=200x250
+declare -a card_sums
+for k in $(seq 32); do
+    card_sums[k]=$(convert "$(printf '%s/%02d.ppm' "$references" "$k")" -crop "$part+0+8" +repage -depth 8 rgb:- | md5sum)
+done
+card_on_screen() {
+    import -window "$window" "ppm:$work/shot.ppm" 2>/dev/null || { echo 0; return; }
+    local top sum k
+    for top in 48 56; do # cards 1 and 2 sit 8 lower
+        sum=$(convert "$work/shot.ppm" -crop "$part+16+$((top + 8))" +repage -depth 8 rgb:- | md5sum)
+        for k in $(seq 32); do [ "$sum" = "${card_sums[k]}" ] && { echo "$k"; return; }; done
+    done
+    echo 0
+}
+expect_card() {
+    local context=$1
+    shift
+    for _ in $(seq 50); do
+        shown=$(card_on_screen)
+        case " $* " in *" $shown "*) return 0 ;; esac
+        sleep 0.1
+    done
+    fail "$context: the window shows card $shown (0: none of the 32), not card $*"
+    return 1
+}
+key() { xdotool windowactivate --sync "$window" 2>/dev/null; xdotool key --clearmodifiers "$@"; }
+
+# A hive as text, without the times Wine stamps on its keys.
+registry() {
+    wine reg export "$1" "$work/$2.reg" /y >/dev/null 2>&1
+    # Less Wine's own cache of system parameters, which asking one fills.
+    iconv -f utf-16 -t utf-8 "$work/$2.reg" | tr -d '\r' | grep -v -e '^#time=' -e '^$' | sed 's/\] [0-9]*$/]/' |
+        grep -v '^\[HKEY_CURRENT_USER\\Software\\Wine\\Temporary System Parameters'
+}
+registry HKCU hkcu >"$work/hkcu-before"
+registry HKLM hklm >"$work/hklm-before"
+
+# Traced: the file channel logs every CreateFileW, the call through which a program opens
+# a file; Wine's loader and font code open theirs below it, so what shows is the
+# program's own.
+start=$(date +%s%N)
+WINEDEBUG=-all,trace+file wine "$program" >"$work/out" 2>"$work/trace" &
+app=$!
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Morvelin 32 cartes$' | head -1)
+started=$(date +%s%N)
+[ -n "$window" ] || { fail "no window titled 'Morvelin 32 cartes'"; exit 1; }
+
+expect_card "at start" 0
+key Return
+expect_card "after Enter on 'suivant'" 1
+key Return
+expect_card "after a second Enter" 2
+key shift+Return
+sleep 0.5
+expect_card "after Shift+Enter, which does nothing" 2
+key space
+expect_card "after Space on 'suivant'" 3
+code_before=$(import -window "$window" -crop 160x40+0+0 rgb:- | md5sum)
+key Tab Return
+sleep 0.5
+[ "$(import -window "$window" -crop 160x40+0+0 rgb:- | md5sum)" != "$code_before" ] ||
+    fail "Tab then Enter did not press 'Code' (no code lines)"
+key Tab # to "Alea"
+
+# Minimised for 4 s, restored: the hidden counter ran on, and "Alea" shows the card of
+# the seconds since start. The main window minimises with the application's window, the
+# task bar entry, named with the title; activating that one, as the task bar does,
+# restores it.
+xdotool windowminimize "$window" || fail "the window did not minimise"
+sleep 4
+xwininfo -id "$window" | grep -q IsViewable && fail "the window still shows once minimised"
+entry=$(xdotool search --name '^morvelin$' | head -1)
+[ -n "$entry" ] || fail "no application window named 'morvelin'"
+xdotool windowmap "$entry"
+xdotool windowactivate "$entry" 2>/dev/null
+for _ in $(seq 50); do xdotool search --onlyvisible --name '^Morvelin 32 cartes$' | grep -q "$window" && break; sleep 0.1; done
+pressing=$(date +%s%N)
+key Return # on "Alea"
+pressed=$(date +%s%N)
+first=$(((pressing - started) / 1000000000 - 1))
+last=$(((pressed - start) / 1000000000 + 1))
+if expect_card "after 'Alea' with the window minimised for 4 s" $(seq "$first" "$last"); then
+    echo "real window: 'Alea' $first to $last s after start showed card $shown"
+fi
+
+# Made smaller than its controls reach: the scroll bars draw where the client's bottom and
+# right were, and nothing else moved.
+xdotool windowsize --sync "$window" 200 200 2>/dev/null || xdotool windowsize "$window" 200 200
+sleep 0.5
+import -window "$window" "ppm:$work/small.ppm"
+bar=$(convert "$work/small.ppm" -crop 1x1+5+199 -depth 8 txt:- | tail -1)
+geometry=$(xdotool getwindowgeometry "$window" | tr -d '\n ')
+case "$geometry" in *Geometry:200x200*) ;; *) fail "the window was not made 200 x 200: $geometry" ;; esac
+[ "$(convert "$work/small.ppm" -crop 16x200+184+0 -format '%k' info:)" -gt 1 ] ||
+    fail "no vertical scroll bar drawn at the right edge"
+echo "real window: bottom-left pixel of the small window: $bar"
+
+key alt+F4
+for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$app" 2>/dev/null; then
+    fail "the program went on after its window was closed"
+    kill "$app"
+fi
+wait "$app"
+status=$?
+[ "$status" -eq 0 ] || fail "closing the window ended the program with status $status"
+
+# Wine's own DLLs open system files of theirs (time zone resources); anything else would
+# be the program's.
+grep 'CreateFileW L"' "$work/trace" | grep -vi 'L"C:\\\\windows\\\\' >"$work/opened"
+[ ! -s "$work/opened" ] || fail "the program opened files: $(head -3 "$work/opened")"
+registry HKCU hkcu >"$work/hkcu-after"
+registry HKLM hklm >"$work/hklm-after"
+for hive in hkcu hklm; do
+    diff "$work/$hive-before" "$work/$hive-after" >"$work/$hive.diff" ||
+        fail "the registry ($hive) changed: $(head -8 "$work/$hive.diff")"
+done
+
+if [ "$failures" -eq 0 ]; then echo "real window: all checks passed"; fi
+exit $((failures > 0))
