@@ -11,6 +11,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -112,6 +113,18 @@ struct Window : ::testing::Test {
     void Paint() const { ClientArea()->repaint(); }
     // What the client area shows, one pixel per device pixel.
     QImage Screen() const { return ClientArea()->grab().toImage(); }
+    // What the window has put on screen so far, once pending repaints are done: only what
+    // it repainted since changed, unlike Screen(), which paints the whole area anew.
+    QImage Shown() const {
+        // Showing a widget posts its repaint from within a posted event.
+        for (int round = 0; round < 3; ++round)
+            QApplication::processEvents();
+        const QPoint origin = ClientArea()->mapTo(Win(), QPoint(0, 0));
+        return Win()->screen()->grabWindow(Win()->winId(), origin.x(), origin.y(),
+                                           ClientArea()->width(), ClientArea()->height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    }
 
 #ifdef DJPEG
     // A part of the client area, in device pixels, that must show what the cards give.

@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <random>
 #include <set>
 #include <vector>
 
@@ -463,4 +464,28 @@ TEST_F(Pictures, CardShowsWhereALabelWasOnceTheLabelIsHidden) {
     EXPECT_EQ(Screen().pixel(underLine), labelThere);
     form->Button2Click();
     EXPECT_EQ(Screen().pixel(underLine), cardThere);
+}
+
+// After any run of presses and ticks, what the window repainted of itself is what painting
+// it whole gives: each show and hide repaints all that it changes.
+TEST_F(Pictures, RepaintingOnlyWhatChangedKeepsTheScreenRight) {
+    ShowWindow();
+    std::mt19937 rng(1207);
+    std::discrete_distribution<int> event({40, 15, 25, 20}); // step, code, pick, ticks
+    for (int n = 0; n < 400; ++n) {
+        const int e = event(rng);
+        if (e == 0)
+            form->Button1Click();
+        else if (e == 1)
+            form->Button2Click();
+        else if (e == 2)
+            form->Button3Click();
+        else
+            for (int t = std::uniform_int_distribution<int>(1, 40)(rng); t > 0; --t)
+                form->Timer1Timer();
+        const QImage shown = Shown();
+        ASSERT_EQ(shown.size(), Screen().size());
+        ASSERT_TRUE(shown == Screen()) << "event " << n << " (" << "scpt"[e] << "), board "
+                                       << Flags();
+    }
 }
