@@ -120,8 +120,10 @@ struct Window : ::testing::Test {
         for (int round = 0; round < 3; ++round)
             QApplication::processEvents();
         const QPoint origin = ClientArea()->mapTo(Win(), QPoint(0, 0));
-        return Win()->screen()->grabWindow(Win()->winId(), origin.x(), origin.y(),
-                                           ClientArea()->width(), ClientArea()->height())
+        return Win()
+            ->screen()
+            ->grabWindow(Win()->winId(), origin.x(), origin.y(), ClientArea()->width(),
+                         ClientArea()->height())
             .toImage()
             .convertToFormat(QImage::Format_RGB32);
     }

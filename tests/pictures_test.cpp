@@ -485,7 +485,7 @@ TEST_F(Pictures, RepaintingOnlyWhatChangedKeepsTheScreenRight) {
                 form->Timer1Timer();
         const QImage shown = Shown();
         ASSERT_EQ(shown.size(), Screen().size());
-        ASSERT_TRUE(shown == Screen()) << "event " << n << " (" << "scpt"[e] << "), board "
-                                       << Flags();
+        ASSERT_TRUE(shown == Screen()) << "event " << n << " ("
+                                       << "scpt"[e] << "), board " << Flags();
     }
 }

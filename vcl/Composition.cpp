@@ -37,6 +37,9 @@ TRegion Exposed(std::span<const Layer> layers, std::size_t index, const TRegion 
 }
 
 TRect Scaled(TRect design, double scale) {
+    // The usual screen: every layer and control goes through here at each step.
+    if (scale == 1.0)
+        return design;
     const auto at = [scale](int v) { return static_cast<int>(std::lround(v * scale)); };
     return {at(design.left), at(design.top), at(design.right), at(design.bottom)};
 }

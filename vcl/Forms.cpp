@@ -89,6 +89,8 @@ TForm::TForm(const TFormDesign &design)
 // The components' native controls go before the window that holds them.
 TForm::~TForm() {
     pictures_.clear();
+    natives_.clear();
+    controls_.clear();
     components_.clear();
 }
 
@@ -104,21 +106,25 @@ double TForm::Scale() const {
 }
 
 void TForm::Adopt(std::unique_ptr<TComponent> component) {
-    if (auto *picture = dynamic_cast<TImage *>(component.get()))
-        pictures_.push_back(picture);
-    if (auto *control = dynamic_cast<TControl *>(component.get()))
-        announced_[control] = control->Visible();
+    if (auto *control = dynamic_cast<TControl *>(component.get())) {
+        controls_.push_back(control);
+        announced_.push_back(control->Visible());
+        if (auto *picture = dynamic_cast<TImage *>(control))
+            pictures_.push_back(picture);
+        else if (auto *native = dynamic_cast<TWinControl *>(control))
+            natives_.push_back(native);
+    }
     components_.push_back(std::move(component));
+    geometry_.scale = 0;
 }
 
 void TForm::DoCreate() {
     if (OnCreate)
         OnCreate();
     std::vector<TWinControl *> order;
-    for (const auto &component : components_)
-        if (auto *button = dynamic_cast<TButton *>(component.get());
-            button && button->Design().tabOrder >= 0)
-            order.push_back(button);
+    for (TWinControl *control : natives_)
+        if (dynamic_cast<TButton *>(control) && control->Design().tabOrder >= 0)
+            order.push_back(control);
     std::stable_sort(order.begin(), order.end(), [](const TWinControl *a, const TWinControl *b) {
         return a->Design().tabOrder < b->Design().tabOrder;
     });
@@ -126,36 +132,53 @@ void TForm::DoCreate() {
     UpdateExtent();
 }
 
+// Kept between events: every show or hide of a picture needs the areas and the cover,
+// which change only with the screen's scale or when a native control shows or hides.
+const TForm::Geometry &TForm::CurrentGeometry() const {
+    const double scale = Scale();
+    if (geometry_.scale != scale) {
+        geometry_.scale = scale;
+        geometry_.areas.clear();
+        for (const TImage *picture : pictures_)
+            geometry_.areas.push_back(vcl::Scaled(picture->Design().Bounds(), scale));
+        geometry_.cover = TRegion();
+        for (const TWinControl *control : natives_)
+            if (control->Visible())
+                geometry_.cover.Add(control->BoundsRect());
+    }
+    return geometry_;
+}
+
 std::vector<vcl::Layer> TForm::Layers() const {
+    const Geometry &geometry = CurrentGeometry();
     std::vector<vcl::Layer> layers;
     layers.reserve(pictures_.size());
-    for (const TImage *picture : pictures_)
-        layers.push_back({picture->BoundsRect(),
-                          picture->Picture() ? picture->Picture()->Size() : TSize{},
-                          picture->Visible() && picture->Picture()});
+    for (std::size_t i = 0; i < pictures_.size(); ++i) {
+        const TGraphic *picture = pictures_[i]->Picture();
+        layers.push_back({geometry.areas[i], picture ? picture->Size() : TSize{},
+                          picture && pictures_[i]->Visible()});
+    }
     return layers;
 }
 
 TRegion TForm::Cover() const {
-    TRegion cover;
-    for (const auto &component : components_)
-        if (auto *control = dynamic_cast<const TWinControl *>(component.get());
-            control && control->Visible())
-            cover.Add(control->BoundsRect());
-    return cover;
+    return CurrentGeometry().cover;
 }
 
 void TForm::VisibilityChanged(TControl &control) {
     if (auto *picture = dynamic_cast<TImage *>(&control)) {
         const auto index = static_cast<std::size_t>(
             std::find(pictures_.begin(), pictures_.end(), picture) - pictures_.begin());
-        native_->Invalidate(vcl::Exposed(Layers(), index, Cover()));
+        native_->Invalidate(vcl::Exposed(Layers(), index, CurrentGeometry().cover));
     } else if (auto *native = dynamic_cast<TWinControl *>(&control)) {
         native->Native().SetVisible(control.Visible());
+        geometry_.scale = 0; // the cover changed
     }
     UpdateExtent();
     if (!native_->ScreenReaderListening()) {
-        announced_[&control] = control.Visible();
+        const auto index = static_cast<std::size_t>(
+            std::find(controls_.begin(), controls_.end(), &control) - controls_.begin());
+        announced_[index] = control.Visible();
     } else if (!announcing_) {
         // Once the event that changed it is over, so that one press says one line.
         announcing_ = true;
@@ -174,14 +197,11 @@ void TForm::Announce() {
     bool picturesChanged = false;
     const TImage *top = nullptr; // later pictures lie above earlier ones
     std::string line;
-    for (const auto &component : components_) {
-        auto *control = dynamic_cast<TControl *>(component.get());
-        if (!control)
-            continue;
+    for (std::size_t i = 0; i < controls_.size(); ++i) {
+        TControl *control = controls_[i];
         const bool shown = control->Visible();
-        bool &said = announced_[control];
-        const bool changed = said != shown;
-        said = shown;
+        const bool changed = announced_[i] != shown;
+        announced_[i] = shown;
         if (changed)
             native_->VisibilityChanged(*control);
         if (auto *picture = dynamic_cast<const TImage *>(control)) {
@@ -200,11 +220,11 @@ void TForm::Announce() {
 }
 
 void TForm::UpdateExtent() {
-    TRect extent;
-    for (const auto &component : components_)
-        if (auto *control = dynamic_cast<const TControl *>(component.get());
-            control && control->Visible())
-            extent = extent | control->BoundsRect();
+    const Geometry &geometry = CurrentGeometry();
+    TRect extent = geometry.cover.Bounds();
+    for (std::size_t i = 0; i < pictures_.size(); ++i)
+        if (pictures_[i]->Visible())
+            extent = extent | geometry.areas[i];
     native_->SetExtent({extent.right, extent.bottom});
 }
 
@@ -213,7 +233,7 @@ void TForm::UpdateExtent() {
 // paint: a message box must not open inside one.
 void TForm::PaintPictures(vcl::Canvas &canvas, const TRegion &damage) {
     std::vector<vcl::Layer> layers = Layers();
-    const TRegion cover = Cover();
+    const TRegion &cover = CurrentGeometry().cover;
     for (;;) {
         const vcl::Composition composition = vcl::Compose(layers, cover, damage);
         std::vector<const TBitmap *> bitmaps;

@@ -9,7 +9,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 class TImage;
@@ -63,16 +62,27 @@ protected:
 
 private:
     void Adopt(std::unique_ptr<TComponent> component);
+    // The pictures' areas and what the visible native controls cover, in device pixels.
+    struct Geometry {
+        double scale = 0; // 0: to be worked out again
+        std::vector<TRect> areas;
+        TRegion cover;
+    };
+    const Geometry &CurrentGeometry() const;
     std::vector<vcl::Layer> Layers() const;
     void UpdateExtent();
     void Announce();
 
     TFormDesign design_;
     std::vector<std::unique_ptr<TComponent>> components_;
+    // The controls in creation order: all, then the pictures and the native ones apart.
+    std::vector<TControl *> controls_;
     std::vector<TImage *> pictures_;
+    std::vector<TWinControl *> natives_;
     std::unique_ptr<vcl::NativeForm> native_;
-    // For screen readers: what showed when the last line was said.
-    std::unordered_map<const TControl *, bool> announced_;
+    mutable Geometry geometry_;
+    // For screen readers: which of controls_ showed when the last line was said.
+    std::vector<bool> announced_;
     bool announcing_ = false;
     std::shared_ptr<bool> alive_; // for what is posted to the event loop
 };

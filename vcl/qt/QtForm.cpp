@@ -33,12 +33,14 @@ public:
     void FillBackground(const TRect &r) override {
         painter_.fillRect(QRect(r.left, r.top, r.Width(), r.Height()), background_);
     }
-    // The bitmap is wrapped, not copied; only the clipped part is drawn.
+    // The bitmap is wrapped, not copied. Drawn whole under a one-rectangle clip, it takes
+    // the raster engine's plain copy; a source rectangle would take its slower path.
     void Draw(const TBitmap &bitmap, TPoint origin, const TRect &clip) override {
         const QImage image(reinterpret_cast<const uchar *>(bitmap.pixels.data()), bitmap.width,
                            bitmap.height, bitmap.width * 4, QImage::Format_RGB32);
-        const QRect source(clip.left - origin.x, clip.top - origin.y, clip.Width(), clip.Height());
-        painter_.drawImage(QPoint(clip.left, clip.top), image, source);
+        painter_.setClipRect(QRect(clip.left, clip.top, clip.Width(), clip.Height()));
+        painter_.drawImage(QPoint(origin.x, origin.y), image);
+        painter_.setClipping(false);
     }
 
 private:
