@@ -149,16 +149,15 @@ const TForm::Geometry &TForm::CurrentGeometry() const {
     return geometry_;
 }
 
-std::vector<vcl::Layer> TForm::Layers() const {
+const std::vector<vcl::Layer> &TForm::Layers() const {
     const Geometry &geometry = CurrentGeometry();
-    std::vector<vcl::Layer> layers;
-    layers.reserve(pictures_.size());
+    layers_.resize(pictures_.size());
     for (std::size_t i = 0; i < pictures_.size(); ++i) {
         const TGraphic *picture = pictures_[i]->Picture();
-        layers.push_back({geometry.areas[i], picture ? picture->Size() : TSize{},
-                          picture && pictures_[i]->Visible()});
+        layers_[i] = {geometry.areas[i], picture ? picture->Size() : TSize{},
+                      picture && pictures_[i]->Visible()};
     }
-    return layers;
+    return layers_;
 }
 
 TRegion TForm::Cover() const {
@@ -225,14 +224,18 @@ void TForm::UpdateExtent() {
     for (std::size_t i = 0; i < pictures_.size(); ++i)
         if (pictures_[i]->Visible())
             extent = extent | geometry.areas[i];
-    native_->SetExtent({extent.right, extent.bottom});
+    if (const TSize size{extent.right, extent.bottom}; size != extent_) {
+        extent_ = size;
+        native_->SetExtent(size);
+    }
 }
 
 // Each picture is decoded the first time it has to paint; one that cannot be decoded paints
 // nothing, and what lies beneath shows in its place. Its error is reported once, after the
 // paint: a message box must not open inside one.
 void TForm::PaintPictures(vcl::Canvas &canvas, const TRegion &damage) {
-    std::vector<vcl::Layer> layers = Layers();
+    std::vector<vcl::Layer> &layers = layers_;
+    Layers();
     const TRegion &cover = CurrentGeometry().cover;
     for (;;) {
         const vcl::Composition composition = vcl::Compose(layers, cover, damage);
@@ -256,11 +259,10 @@ void TForm::PaintPictures(vcl::Canvas &canvas, const TRegion &damage) {
             continue;
         for (std::size_t i = 0; i < bitmaps.size(); ++i) {
             const auto &[index, part] = composition.pictures[i];
-            for (const TRect &rect : part.Rects())
-                canvas.Draw(*bitmaps[i], layers[index].area.TopLeft(), rect);
+            canvas.Draw(*bitmaps[i], layers[index].area.TopLeft(), part);
         }
-        for (const TRect &rect : composition.background.Rects())
-            canvas.FillBackground(rect);
+        if (!composition.background.Empty())
+            canvas.FillBackground(composition.background);
         return;
     }
 }

@@ -69,7 +69,7 @@ private:
         TRegion cover;
     };
     const Geometry &CurrentGeometry() const;
-    std::vector<vcl::Layer> Layers() const;
+    const std::vector<vcl::Layer> &Layers() const;
     void UpdateExtent();
     void Announce();
 
@@ -81,6 +81,8 @@ private:
     std::vector<TWinControl *> natives_;
     std::unique_ptr<vcl::NativeForm> native_;
     mutable Geometry geometry_;
+    mutable std::vector<vcl::Layer> layers_; // as Layers() last found them
+    TSize extent_;                           // as last given to the window
     // For screen readers: which of controls_ showed when the last line was said.
     std::vector<bool> announced_;
     bool announcing_ = false;

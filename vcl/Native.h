@@ -32,11 +32,11 @@ namespace vcl {
 // Where the form draws its pictures.
 class Canvas {
 public:
-    // The window's background colour over `rect`.
-    virtual void FillBackground(const TRect &rect) = 0;
+    // The window's background colour over `region`.
+    virtual void FillBackground(const TRegion &region) = 0;
     // `bitmap` with its top-left at `origin`, one image pixel to one device pixel, only
     // inside `clip`.
-    virtual void Draw(const TBitmap &bitmap, TPoint origin, const TRect &clip) = 0;
+    virtual void Draw(const TBitmap &bitmap, TPoint origin, const TRegion &clip) = 0;
 
 protected:
     ~Canvas() = default;

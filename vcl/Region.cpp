@@ -1,5 +1,7 @@
 #include "Region.h"
 
+#include <algorithm>
+
 namespace {
 
 // Adds to `out` what of `r` lies outside `cut`: up to four rectangles, the bands above and
@@ -64,7 +66,8 @@ TRegion &TRegion::Add(const TRegion &other) {
 }
 
 TRegion &TRegion::Subtract(TRect r) {
-    if (r.Empty())
+    // Most cuts miss every rectangle: nothing to rebuild then.
+    if (std::none_of(rects_.begin(), rects_.end(), [r](TRect have) { return !(have & r).Empty(); }))
         return *this;
     std::vector<TRect> kept;
     for (const TRect &have : rects_)

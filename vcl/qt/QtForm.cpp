@@ -30,16 +30,20 @@ public:
         if (ratio != 1.0)
             painter_.scale(1 / ratio, 1 / ratio);
     }
-    void FillBackground(const TRect &r) override {
-        painter_.fillRect(QRect(r.left, r.top, r.Width(), r.Height()), background_);
+    void FillBackground(const TRegion &region) override {
+        for (const TRect &r : region.Rects())
+            painter_.fillRect(QRect(r.left, r.top, r.Width(), r.Height()), background_);
     }
-    // The bitmap is wrapped, not copied. Drawn whole under a one-rectangle clip, it takes
-    // the raster engine's plain copy; a source rectangle would take its slower path.
-    void Draw(const TBitmap &bitmap, TPoint origin, const TRect &clip) override {
+    // The bitmap is wrapped, not copied, and drawn whole under a clip of one rectangle at a
+    // time, which Qt's raster engine copies plainly; a source rectangle or a clip of
+    // several rectangles would take its slower path.
+    void Draw(const TBitmap &bitmap, TPoint origin, const TRegion &clip) override {
         const QImage image(reinterpret_cast<const uchar *>(bitmap.pixels.data()), bitmap.width,
                            bitmap.height, bitmap.width * 4, QImage::Format_RGB32);
-        painter_.setClipRect(QRect(clip.left, clip.top, clip.Width(), clip.Height()));
-        painter_.drawImage(QPoint(origin.x, origin.y), image);
+        for (const TRect &r : clip.Rects()) {
+            painter_.setClipRect(QRect(r.left, r.top, r.Width(), r.Height()));
+            painter_.drawImage(QPoint(origin.x, origin.y), image);
+        }
         painter_.setClipping(false);
     }
 

@@ -17,14 +17,22 @@ constexpr wchar_t formClass[] = L"MorvelinForm";
 class Painter : public Canvas {
 public:
     Painter(HDC dc, POINT origin) : dc_(dc), origin_(origin) {}
-    void FillBackground(const TRect &r) override {
-        const RECT rect{r.left - origin_.x, r.top - origin_.y, r.right - origin_.x,
-                        r.bottom - origin_.y};
-        FillRect(dc_, &rect, GetSysColorBrush(COLOR_BTNFACE));
+    void FillBackground(const TRegion &region) override {
+        for (const TRect &r : region.Rects()) {
+            const RECT rect{r.left - origin_.x, r.top - origin_.y, r.right - origin_.x,
+                            r.bottom - origin_.y};
+            FillRect(dc_, &rect, GetSysColorBrush(COLOR_BTNFACE));
+        }
     }
     // The whole bitmap, from its first row, clipped: the least ambiguous form of the call
     // for a top-down bitmap.
-    void Draw(const TBitmap &bitmap, TPoint origin, const TRect &clip) override {
+    void Draw(const TBitmap &bitmap, TPoint origin, const TRegion &clip) override {
+        for (const TRect &rect : clip.Rects())
+            DrawClipped(bitmap, origin, rect);
+    }
+
+private:
+    void DrawClipped(const TBitmap &bitmap, TPoint origin, const TRect &clip) {
         BITMAPINFO info{};
         info.bmiHeader.biSize = sizeof(info.bmiHeader);
         info.bmiHeader.biWidth = bitmap.width;
@@ -42,7 +50,6 @@ public:
         RestoreDC(dc_, saved);
     }
 
-private:
     HDC dc_;
     POINT origin_;
 };
