@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 struct TPoint {
@@ -57,12 +60,24 @@ struct TColor {
 inline constexpr TColor clDefault{};
 inline constexpr TColor clNavy{0x00, 0x00, 0x80};
 
+// An allocator that leaves new elements uninitialised, where every one is written next:
+// zeroing a card's 270 kB first would cost a tenth of decoding it.
+template <class T> struct Uninitialised : std::allocator<T> {
+    template <class U> struct rebind { using other = Uninitialised<U>; };
+    Uninitialised() = default;
+    template <class U> Uninitialised(const Uninitialised<U> &) noexcept {}
+    template <class U> void construct(U *p) noexcept { ::new (static_cast<void *>(p)) U; }
+    template <class U, class... Args> void construct(U *p, Args &&...args) {
+        ::new (static_cast<void *>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
 // A decoded picture: rows top to bottom, each pixel 0xFFRRGGBB, which is in memory, on
 // little-endian machines, the blue-green-red-pad order that both Qt's RGB32 images and
 // Windows' 32-bit device-independent bitmaps take as they are.
 struct TBitmap {
     int width = 0, height = 0;
-    std::vector<std::uint32_t> pixels;
+    std::vector<std::uint32_t, Uninitialised<std::uint32_t>> pixels;
 
     bool Empty() const { return pixels.empty(); }
     TSize Size() const { return {width, height}; }
