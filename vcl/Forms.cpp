@@ -160,7 +160,7 @@ const std::vector<vcl::Layer> &TForm::Layers() const {
     return layers_;
 }
 
-TRegion TForm::Cover() const {
+const TRegion &TForm::Cover() const {
     return CurrentGeometry().cover;
 }
 
@@ -168,7 +168,7 @@ void TForm::VisibilityChanged(TControl &control) {
     if (auto *picture = dynamic_cast<TImage *>(&control)) {
         const auto index = static_cast<std::size_t>(
             std::find(pictures_.begin(), pictures_.end(), picture) - pictures_.begin());
-        native_->Invalidate(vcl::Exposed(Layers(), index, CurrentGeometry().cover));
+        native_->Invalidate(vcl::Exposed(Layers(), index, Cover()));
     } else if (auto *native = dynamic_cast<TWinControl *>(&control)) {
         native->Native().SetVisible(control.Visible());
         geometry_.scale = 0; // the cover changed
@@ -234,9 +234,9 @@ void TForm::UpdateExtent() {
 // nothing, and what lies beneath shows in its place. Its error is reported once, after the
 // paint: a message box must not open inside one.
 void TForm::PaintPictures(vcl::Canvas &canvas, const TRegion &damage) {
+    Layers(); // as the controls stand now; a picture found broken is taken out below
     std::vector<vcl::Layer> &layers = layers_;
-    Layers();
-    const TRegion &cover = CurrentGeometry().cover;
+    const TRegion &cover = Cover();
     for (;;) {
         const vcl::Composition composition = vcl::Compose(layers, cover, damage);
         std::vector<const TBitmap *> bitmaps;

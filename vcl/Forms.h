@@ -42,7 +42,7 @@ public:
     // visible native controls cover, and the pictures painted into a damaged region.
     vcl::NativeForm &Native() const { return *native_; }
     double Scale() const;
-    TRegion Cover() const;
+    const TRegion &Cover() const;
     void PaintPictures(vcl::Canvas &canvas, const TRegion &damage);
 
     // For the controls: one of them was shown or hidden.

@@ -91,8 +91,7 @@ private:
 
 } // namespace
 
-ClientArea::ClientArea(TForm &form, FormWindow &window) : form_(form) {
-    Q_UNUSED(window);
+ClientArea::ClientArea(TForm &form) : form_(form) {
     // Every pixel is painted here, pictures or background.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setObjectName("ClientArea");
@@ -105,7 +104,7 @@ void ClientArea::paintEvent(QPaintEvent *event) {
 }
 
 FormWindow::FormWindow(TForm &form, const TFormDesign &design)
-    : form_(form), client_(new ClientArea(form, *this)) {
+    : form_(form), client_(new ClientArea(form)) {
     setWindowTitle(QString::fromUtf8(design.caption));
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::NoFocus);

@@ -16,7 +16,7 @@ class FormWindow;
 // The client area: paints the pictures and the background, the rest is its widgets.
 class ClientArea : public QWidget {
 public:
-    ClientArea(TForm &form, FormWindow &window);
+    explicit ClientArea(TForm &form);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
