@@ -49,33 +49,46 @@ private:
 };
 
 // A picture control: windowless, so it has no widget; a graphic named after its card, at
-// its place in the window, showing while the control is visible.
+// its place in the window, showing while the control is visible. It finds its control
+// through the form each time, so that it outlives the control harmlessly while the
+// window is taken down.
 class Picture : public QAccessibleObject {
 public:
-    Picture(QObject *anchor, const TImage &image, FormWindow &window, QAccessibleInterface *parent)
-        : QAccessibleObject(anchor), image_(image), window_(window), parent_(parent) {}
+    Picture(QObject *anchor, std::size_t index, FormWindow &window, QAccessibleInterface *parent)
+        : QAccessibleObject(anchor), index_(index), window_(window), parent_(parent) {}
 
     QAccessibleInterface *parent() const override { return parent_; }
     QAccessibleInterface *child(int) const override { return nullptr; }
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface *) const override { return -1; }
     QString text(QAccessible::Text t) const override {
-        return t == QAccessible::Name ? QString::fromStdString(image_.AccessibleName()) : QString();
+        const TImage *image = Image();
+        return t == QAccessible::Name && image ? QString::fromStdString(image->AccessibleName())
+                                               : QString();
     }
     QAccessible::Role role() const override { return QAccessible::Graphic; }
     QAccessible::State state() const override {
         QAccessible::State state;
-        state.invisible = !image_.Visible();
+        const TImage *image = Image();
+        state.invisible = !image || !image->Visible();
         return state;
     }
     QRect rect() const override {
-        const TComponentDesign &d = image_.Design();
+        const TImage *image = Image();
+        if (!image)
+            return {};
+        const TComponentDesign &d = image->Design();
         return QRect(window_.Client()->mapToGlobal(QPoint(d.left, d.top)),
                      QSize(d.width, d.height));
     }
 
 private:
-    const TImage &image_;
+    const TImage *Image() const {
+        const auto &pictures = window_.Form().Pictures();
+        return index_ < pictures.size() ? pictures[index_] : nullptr;
+    }
+
+    std::size_t index_;
     FormWindow &window_;
     QAccessibleInterface *parent_;
 };
@@ -89,21 +102,10 @@ constexpr bool SpeaksThroughANotice = QT_VERSION < QT_VERSION_CHECK(6, 8, 0);
 class FormAccessibility : public QAccessibleWidget {
 public:
     explicit FormAccessibility(FormWindow *window)
-        : QAccessibleWidget(window, QAccessible::Window) {
-        auto anchor = [this](const QString &name) {
-            anchors_.push_back(std::make_unique<QObject>());
-            anchors_.back()->setObjectName(name);
-            return anchors_.back().get();
-        };
-        // Qt's cache owns the interfaces from here and deletes each with its anchor.
-        for (const TImage *image : window->Form().Pictures()) {
-            pictures_.push_back(
-                new Picture(anchor(QString::fromStdString(image->Name())), *image, *window, this));
-            QAccessible::registerAccessibleInterface(pictures_.back());
-        }
+        : QAccessibleWidget(window, QAccessible::Window), window_(*window) {
         if constexpr (SpeaksThroughANotice) {
-            bar_ = new Unseen(anchor("StatusBar"), QAccessible::StatusBar, this);
-            notice_ = new Unseen(anchor("Notice"), QAccessible::Notification, bar_);
+            bar_ = new Unseen(Anchor("StatusBar"), QAccessible::StatusBar, this);
+            notice_ = new Unseen(Anchor("Notice"), QAccessible::Notification, bar_);
             bar_->content = notice_;
             QAccessible::registerAccessibleInterface(bar_);
             QAccessible::registerAccessibleInterface(notice_);
@@ -122,34 +124,52 @@ public:
     int indexOfChild(const QAccessibleInterface *child) const override {
         if (!child)
             return -1;
-        for (std::size_t i = 0; i < pictures_.size(); ++i)
-            if (child == pictures_[i])
-                return Widgets() + static_cast<int>(i);
+        for (int i = 0; i < Pictures(); ++i)
+            if (child == pictures_[static_cast<std::size_t>(i)])
+                return Widgets() + i;
         if (child == bar_)
             return Widgets() + Pictures();
         return QAccessibleWidget::indexOfChild(child);
     }
 
     QAccessibleInterface *PictureOf(const TControl &control) const {
-        const auto &images = static_cast<FormWindow *>(widget())->Form().Pictures();
-        for (std::size_t i = 0; i < images.size(); ++i)
-            if (images[i] == &control)
-                return pictures_[i];
+        const auto &images = window_.Form().Pictures();
+        for (int i = 0; i < Pictures(); ++i)
+            if (images[static_cast<std::size_t>(i)] == &control)
+                return pictures_[static_cast<std::size_t>(i)];
         return nullptr;
     }
     Unseen *Notice() const { return notice_; }
 
 private:
     int Widgets() const { return QAccessibleWidget::childCount(); }
-    int Pictures() const { return static_cast<int>(pictures_.size()); }
+    // Met as they are created: Qt may ask for the window's interface while the window is
+    // still being made, before it has a picture. Qt's cache owns each interface from here
+    // and deletes it with its anchor.
+    int Pictures() const {
+        const auto &images = window_.Form().Pictures();
+        while (pictures_.size() < images.size()) {
+            const std::size_t index = pictures_.size();
+            pictures_.push_back(new Picture(Anchor(QString::fromStdString(images[index]->Name())),
+                                            index, window_, const_cast<FormAccessibility *>(this)));
+            QAccessible::registerAccessibleInterface(pictures_.back());
+        }
+        return static_cast<int>(pictures_.size());
+    }
+    QObject *Anchor(const QString &name) const {
+        anchors_.push_back(std::make_unique<QObject>());
+        anchors_.back()->setObjectName(name);
+        return anchors_.back().get();
+    }
 
-    std::vector<std::unique_ptr<QObject>> anchors_;
-    std::vector<Picture *> pictures_;
+    FormWindow &window_;
+    mutable std::vector<std::unique_ptr<QObject>> anchors_;
+    mutable std::vector<Picture *> pictures_;
     Unseen *bar_ = nullptr, *notice_ = nullptr;
 };
 
 FormAccessibility *FrameOf(FormWindow &window) {
-    return static_cast<FormAccessibility *>(QAccessible::queryAccessibleInterface(&window));
+    return dynamic_cast<FormAccessibility *>(QAccessible::queryAccessibleInterface(&window));
 }
 
 // Qt's AT-SPI bridge reports a component that is shown or hidden as "showing" or not, but

@@ -10,7 +10,7 @@ namespace vcl::qt {
 
 class FormWindow;
 
-// Installs the accessibility of the window and its pictures; once, after the application
+// Installs the accessibility of the window and its pictures; once, before the application
 // object exists.
 void InstallAccessibility();
 // After an event that showed or hid `control`: tells screen readers.

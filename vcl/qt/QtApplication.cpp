@@ -95,10 +95,12 @@ public:
         if (app_)
             return;
         programName = QString::fromStdString(title);
+        // Factories are asked in the order they were installed, and from Qt 6.8 on the
+        // application installs its widgets' own as it starts: the window's comes first.
+        qt::InstallAccessibility();
         const QtMessageHandler previousHandler = qInstallMessageHandler(StartUpMessageHandler);
         app_ = std::make_unique<QApplication>(qtArgc, qtArgv);
         qInstallMessageHandler(previousHandler);
-        qt::InstallAccessibility();
         QCoreApplication::setApplicationName(programName);
         QGuiApplication::setDesktopFileName(programName);
     }
