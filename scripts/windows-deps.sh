@@ -64,10 +64,37 @@ aptget update >"$dir/apt-update.log" 2>&1 || {
     # archive's indices may still be there: apt-get source says whether they are.
     echo "windows-deps: apt-get update reported errors (see $dir/apt-update.log)" >&2
 }
-(cd "$dir/source" && aptget source libjpeg-turbo >"$dir/apt-source.log" 2>&1) || {
-    cat "$dir/apt-source.log" >&2
-    exit 1
+# Some archives serve a source package's tarballs but not its .dsc (seen for Debian 13's
+# libjpeg-turbo): then each tarball is fetched by itself, checked against its hash from
+# the signed Sources index, and unpacked as dpkg-source does: the upstream tarball, the
+# debian folder into it, then Debian's patches in their order.
+fetch_tarballs() {
+    rm -rf "$dir/source" && mkdir -p "$dir/source"
+    aptget source --print-uris libjpeg-turbo 2>>"$dir/apt-source.log" |
+        sed -n "s/^'\([^']*\)' \([^ ]*\) [0-9]* \(SHA256:[0-9a-f]*\)\$/\1 \2 \3/p" >"$dir/uris"
+    while read -r uri file hash; do
+        case "$file" in *.dsc) continue ;; esac
+        /usr/lib/apt/apt-helper download-file "$uri" "$dir/source/$file" "$hash" \
+            >>"$dir/apt-source.log" 2>&1 || return 1
+    done <"$dir/uris"
+    orig=$(find "$dir/source" -maxdepth 1 -name '*.orig.tar.*' | head -n 1)
+    debian=$(find "$dir/source" -maxdepth 1 -name '*.debian.tar.*' | head -n 1)
+    [ -n "$orig" ] && [ -n "$debian" ] || return 1
+    tar -C "$dir/source" -xf "$orig" || return 1
+    src=$(find "$dir/source" -mindepth 1 -maxdepth 1 -type d -name 'libjpeg-turbo-*' | head -n 1)
+    [ -n "$src" ] && tar -C "$src" -xf "$debian" || return 1
+    [ -f "$src/debian/patches/series" ] || return 0
+    for p in $(grep -v '^[[:space:]]*#' "$src/debian/patches/series"); do
+        patch -d "$src" -p1 -s <"$src/debian/patches/$p" || return 1
+    done
 }
+if ! (cd "$dir/source" && aptget source libjpeg-turbo >"$dir/apt-source.log" 2>&1); then
+    echo "windows-deps: apt-get source failed; fetching the tarballs one by one" >&2
+    fetch_tarballs || {
+        cat "$dir/apt-source.log" >&2
+        exit 1
+    }
+fi
 src=$(find "$dir/source" -mindepth 1 -maxdepth 1 -type d -name 'libjpeg-turbo-*' | head -n 1)
 [ -n "$src" ] || { echo "windows-deps: no unpacked source in $dir/source" >&2; exit 1; }
 echo "windows-deps: cross-building $(basename "$src")"
