@@ -17,8 +17,15 @@ foreach(picture IN LISTS CARD_PICTURE_FILES)
 endforeach()
 add_custom_target(window_test_references DEPENDS ${references})
 
+# The window tests run with the program's manifest, as the program does: visual styles,
+# and the resolution that the system has (Wine from version 10 on, as Windows does,
+# reports 96 to a program that does not declare itself aware of the resolution, and
+# stretches its window).
+set(manifest_rc ${CMAKE_CURRENT_BINARY_DIR}/manifest.rc)
+file(WRITE ${manifest_rc} "1 24 \"${PROJECT_SOURCE_DIR}/src/win32/morvelin.manifest\"\n")
+
 foreach(dpi 96 144)
-    add_executable(window_test_${dpi} ${CMAKE_CURRENT_LIST_DIR}/window_test.cpp)
+    add_executable(window_test_${dpi} ${CMAKE_CURRENT_LIST_DIR}/window_test.cpp ${manifest_rc})
     target_link_libraries(window_test_${dpi} PRIVATE unit1 vcl GTest::gtest)
     # Wine reads the build machine's folders on drive Z:.
     target_compile_definitions(window_test_${dpi} PRIVATE

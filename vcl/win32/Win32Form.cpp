@@ -467,6 +467,11 @@ LRESULT FormWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             Activated();
         }
         return 0;
+    // Activated while minimised, the window gets the focus itself once it is restored:
+    // it passes it on to its button, as a dialog does.
+    case WM_SETFOCUS:
+        Activated();
+        return 0;
     case WM_SYSCOMMAND:
         // Minimised with the application window, which holds the task bar entry; it
         // shows this window again when restored.
