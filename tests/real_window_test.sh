@@ -10,39 +10,12 @@ program=$1 xclose=$2 cards=$3 djpeg=$4
 . "$(dirname "$0")/x_session.sh"
 start_xvfb
 
-# Each card is known by a 200 x 250 part from its picture's (0, 8), away from the
-# buttons and labels, as djpeg -dct float decodes it.
-part=200x250
-declare -a card_sums
-for k in $(seq 32); do
-    file=$(printf '%s/%02d-' "$cards" "$k")
-    file=$(ls "$file"*.jpg)
-    card_sums[k]=$("$djpeg" -dct float -ppm "$file" | convert ppm:- -crop "$part+0+8" +repage -depth 8 rgb:- | md5sum)
-done
+# The cards as djpeg -dct float decodes them.
+# shellcheck source=screen_cards.sh
+. "$(dirname "$0")/screen_cards.sh"
+reference() { "$djpeg" -dct float -ppm "$(ls "$(printf '%s/%02d-' "$cards" "$1")"*.jpg)"; }
+know_cards reference
 
-# The position of the card that the window shows, by its pixels, or 0 where none is.
-card_on_screen() {
-    import -window "$window" "ppm:$work/shot.ppm" || { echo 0; return; }
-    local top sum k
-    for top in 48 56; do # cards 1 and 2 sit 8 lower
-        sum=$(convert "$work/shot.ppm" -crop "$part+16+$((top + 8))" +repage -depth 8 rgb:- | md5sum)
-        for k in $(seq 32); do [ "$sum" = "${card_sums[k]}" ] && { echo "$k"; return; }; done
-    done
-    echo 0
-}
-# Waits up to 10 seconds for the card on screen to be one of the positions given;
-# sets $shown to the card last seen.
-expect_card() {
-    local context=$1
-    shift
-    for _ in $(seq 50); do
-        shown=$(card_on_screen)
-        case " $* " in *" $shown "*) return 0 ;; esac
-        sleep 0.2
-    done
-    fail "$context: the window shows card $shown (0: none of the 32), not card $*"
-    return 1
-}
 now() { date +%s%N; }
 seconds_between() { echo $((($2 - $1) / 1000000000)); }
 

@@ -12,33 +12,12 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# Each card is known by a 200 x 250 part from its picture's (0, 8), away from the
-# buttons and labels.
-part=200x250
-declare -a card_sums
-for k in $(seq 32); do
-    card_sums[k]=$(convert "$(printf '%s/%02d.ppm' "$references" "$k")" -crop "$part+0+8" +repage -depth 8 rgb:- | md5sum)
-done
-card_on_screen() {
-    import -window "$window" "ppm:$work/shot.ppm" 2>/dev/null || { echo 0; return; }
-    local top sum k
-    for top in 48 56; do # cards 1 and 2 sit 8 lower
-        sum=$(convert "$work/shot.ppm" -crop "$part+16+$((top + 8))" +repage -depth 8 rgb:- | md5sum)
-        for k in $(seq 32); do [ "$sum" = "${card_sums[k]}" ] && { echo "$k"; return; }; done
-    done
-    echo 0
-}
-expect_card() {
-    local context=$1
-    shift
-    for _ in $(seq 50); do
-        shown=$(card_on_screen)
-        case " $* " in *" $shown "*) return 0 ;; esac
-        sleep 0.1
-    done
-    fail "$context: the window shows card $shown (0: none of the 32), not card $*"
-    return 1
-}
+# The cards as djpeg -dct float decoded them at build time.
+# shellcheck source=../screen_cards.sh
+. "$(dirname "$0")/../screen_cards.sh"
+reference() { cat "$(printf '%s/%02d.ppm' "$references" "$1")"; }
+know_cards reference
+
 key() { xdotool windowactivate --sync "$window" 2>/dev/null; xdotool key --clearmodifiers "$@"; }
 
 # A hive as text, without the times Wine stamps on its keys.
