@@ -298,15 +298,9 @@ TEST_F(Window, ScrollBarsAppearWhenTheWindowIsTooSmall) {
     }
 }
 
-TEST(ApplicationTitle, IsTheExecutableNameWithLaterLettersInLowerCase) {
+// The rule itself is checked, on both systems, in layer_test.
+TEST(ApplicationTitle, IsTheExecutablesName) {
     EXPECT_EQ(Application->Title(), "window_test");
-    const std::pair<const char *, const char *> cases[] = {
-        {"/usr/bin/morvelin", "morvelin"},      {"MORVELIN.EXE", "Morvelin"},
-        {"/opt/Jeux/Project1.exe", "Project1"}, {"./mOrVeLiN", "morvelin"},
-        {"/a.b/Trainer.tar.gz", "Trainer.tar"},
-    };
-    for (auto [path, title] : cases)
-        EXPECT_EQ(TApplication::TitleFor(path), title) << path;
 }
 
 // A screen reader hears the buttons' captions, each card's French name as a graphic, and

@@ -111,5 +111,42 @@ for hive in hkcu hklm; do
         fail "the registry ($hive) changed: $(head -8 "$work/$hive.diff")"
 done
 
+# A renamed copy: its task bar entry is titled by the rule (MORVELIN.EXE gives
+# "Morvelin"). Driven by the mouse: a click on "suivant", then the whole cycle of 33
+# presses, and "Code" on and off.
+cp "$program" "$work/MORVELIN.EXE"
+wine "$work/MORVELIN.EXE" >"$work/out-renamed" 2>&1 &
+app=$!
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Morvelin 32 cartes$' | head -1)
+[ -n "$window" ] || { fail "MORVELIN.EXE opened no window titled 'Morvelin 32 cartes'"; exit 1; }
+# xdotool's search ignores case: the name is compared whole.
+entry=$(xdotool search --name '^morvelin$' | head -1)
+entry_name=$([ -n "$entry" ] && xdotool getwindowname "$entry")
+[ "$entry_name" = "Morvelin" ] ||
+    fail "the application window of MORVELIN.EXE is titled '$entry_name', not 'Morvelin'"
+click() {
+    xdotool windowactivate --sync "$window" 2>/dev/null
+    xdotool mousemove --window "$window" "$1" "$2" click 1
+}
+click 276 76 # on "suivant", 240,48 73 x 57
+expect_card "after a click on 'suivant'" 1
+for _ in $(seq 2 32); do key Return; done
+expect_card "after 32 presses" 32
+key Return
+sleep 0.5
+expect_card "after the 33rd press, which changes nothing" 32
+key Return
+expect_card "after the 34th press" 1
+lines() { import -window "$window" -crop 160x40+0+0 rgb:- | md5sum; }
+no_lines=$(lines)
+click 272 124 # on "Code", 240,112 65 x 25
+sleep 0.5
+[ "$(lines)" != "$no_lines" ] || fail "a click on 'Code' showed no code lines"
+click 272 124
+sleep 0.5
+[ "$(lines)" = "$no_lines" ] || fail "a second click on 'Code' did not hide the code lines"
+key alt+F4
+wait "$app" || fail "MORVELIN.EXE ended with status $?"
+
 if [ "$failures" -eq 0 ]; then echo "real window: all checks passed"; fi
 exit $((failures > 0))

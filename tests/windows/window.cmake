@@ -17,6 +17,13 @@ foreach(picture IN LISTS CARD_PICTURE_FILES)
 endforeach()
 add_custom_target(window_test_references DEPENDS ${references})
 
+# The layer's rules without a window: the title, and the decode against those pictures.
+add_executable(layer_test ${CMAKE_CURRENT_LIST_DIR}/../layer_test.cpp)
+target_link_libraries(layer_test PRIVATE vcl cards GTest::gtest_main)
+target_compile_definitions(layer_test PRIVATE MORVELIN_REFERENCE_DIR="Z:${reference_dir}")
+add_dependencies(layer_test window_test_references)
+morvelin_wine_gtest(layer_test TIMEOUT 60)
+
 # The window tests run with the program's manifest, as the program does: visual styles,
 # and the resolution that the system has (Wine from version 10 on, as Windows does,
 # reports 96 to a program that does not declare itself aware of the resolution, and
