@@ -3,6 +3,7 @@
 // the start and end of the program being timed.
 #pragma once
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/Xdamage.h>
 #include <X11/extensions/damagewire.h>
@@ -17,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <fstream>
 #include <string>
 
 namespace xclient {
@@ -26,6 +28,7 @@ inline Display *display;
 inline int damageEventBase;
 inline int damageOpcode; // the DAMAGE extension's major request code
 inline pid_t running;    // the program being timed, ended on a failure
+inline Atom netWmPid;    // _NET_WM_PID
 
 inline double Now() {
     timespec t;
@@ -67,7 +70,61 @@ inline void Connect() {
     int major = 1, minor = 1;
     XDamageQueryVersion(display, &major, &minor);
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+    netWmPid = XInternAtom(display, "_NET_WM_PID", False);
     XSync(display, False);
+}
+
+// The process that says it owns the window (_NET_WM_PID), or 0.
+inline pid_t OwnerOf(Window window) {
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char *data = nullptr;
+    pid_t owner = 0;
+    if (XGetWindowProperty(display, window, netWmPid, 0, 1, False, XA_CARDINAL, &type, &format,
+                           &count, &after, &data) == Success &&
+        data && format == 32 && count == 1)
+        owner = static_cast<pid_t>(*reinterpret_cast<unsigned long *>(data));
+    if (data)
+        XFree(data);
+    return owner;
+}
+
+// The parent of a process, from /proc, or 0 once it is gone.
+inline pid_t ParentOf(pid_t process) {
+    std::ifstream in("/proc/" + std::to_string(process) + "/stat");
+    std::string stat;
+    std::getline(in, stat);
+    // "PID (COMMAND) STATE PPID ...": the command may hold spaces and parentheses.
+    const auto close = stat.rfind(')');
+    if (close == std::string::npos)
+        return 0;
+    char state;
+    int parent = 0;
+    if (std::sscanf(stat.c_str() + close + 1, " %c %d", &state, &parent) != 2)
+        return 0;
+    return static_cast<pid_t>(parent);
+}
+
+// Whether `owner` is the process started, or one it started: a program started through
+// a loader that execs it keeps the pid forked, one that spawns it does not.
+inline bool StartedBy(pid_t owner, pid_t started) {
+    for (int depth = 0; owner > 1 && depth < 64; ++depth, owner = ParentOf(owner))
+        if (owner == started)
+            return true;
+    return false;
+}
+
+// Whether a window just mapped can be the started program's main window: one that shows
+// something (Wine maps a window of no size, such as the task bar entry of a program whose
+// main window is owned, as 1 by 1 pixel), of the program if it names its process.
+inline bool MainWindowOf(Window window, pid_t started, bool ownerRequired,
+                         XWindowAttributes &attributes) {
+    if (!XGetWindowAttributes(display, window, &attributes) || attributes.c_class != InputOutput ||
+        (attributes.width <= 1 && attributes.height <= 1))
+        return false;
+    const pid_t owner = OwnerOf(window);
+    return owner ? StartedBy(owner, started) : !ownerRequired;
 }
 
 // Waits for the next event until the deadline (Now() milliseconds); false on time-out.

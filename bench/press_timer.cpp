@@ -59,20 +59,19 @@ struct Entry {
 
 // One start of the program: its window drawn, then the presses. Returns the timed ones.
 std::vector<double> TimeOneStart(const Entry &entry, int cycles) {
-    Start(entry.program);
+    const pid_t pid = Start(entry.program);
     Window window = 0;
+    XWindowAttributes attributes;
     XEvent event;
     while (!window) {
         if (!NextEvent(event, Now() + 10000))
             Fail(entry.program + ": no window within 10 s");
         if (event.type == CreateNotify)
             XDamageCreate(display, event.xcreatewindow.window, XDamageReportRawRectangles);
-        else if (event.type == MapNotify && !event.xmap.override_redirect)
+        else if (event.type == MapNotify && !event.xmap.override_redirect &&
+                 MainWindowOf(event.xmap.window, pid, false, attributes))
             window = event.xmap.window;
     }
-    XWindowAttributes attributes;
-    if (!XGetWindowAttributes(display, window, &attributes))
-        Fail(entry.program + ": its window went away");
     Region drawn = XCreateRegion();
     WaitDrawn(window, drawn, 0, 0, attributes.width, attributes.height, entry.program);
     // With no window manager the timer hands the focus over, and lets the program take

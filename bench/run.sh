@@ -2,6 +2,8 @@
 # Installs what is missing, builds what the benchmarks need with the default preset,
 # measures every figure against its floor in the same run, the two alternating, and
 # prints one table and one name=value line a figure. Usage: bench/run.sh
+# Once the Windows program is built (cmake --workflow --preset windows), it is measured
+# too, under Wine, against Windows floors built by that preset.
 set -eu
 
 startup_rounds=31   # start-ups of each program, after 2 not counted
@@ -17,9 +19,19 @@ work=$(mktemp -d)
 { cmake --preset default && cmake --build --preset default --target benchmarks; } >"$work/build.log" 2>&1 ||
     { cat "$work/build.log" >&2; rm -rf "$work"; exit 1; }
 bin=$root/build/default
+win=$root/build/windows
+windows=0
+if [ -f "$win/src/morvelin.exe" ]; then
+    windows=1
+    cmake --build --preset windows --target windows_benchmarks >>"$work/build.log" 2>&1 ||
+        { cat "$work/build.log" >&2; rm -rf "$work"; exit 1; }
+fi
 
 xvfb=""
+wine_session=""
 cleanup() {
+    # Wine's server ends every process of the run's own prefix, the desktop's among them.
+    [ -n "$wine_session" ] && { wineserver -k 2>/dev/null; wineserver -w 2>/dev/null || true; }
     [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
     rm -rf "$work"
 }
@@ -57,6 +69,45 @@ echo "Press to screen, $press_rounds start-ups of $press_cycles x 32 presses eac
     limit:32="$bin/bench/xlib_floor") >"$work/press"
 sed 's/^/press /' "$work/press" >>"$work/samples"
 
+if [ "$windows" = 1 ]; then
+    # A Wine session of the run's own, as tests/windows/wine_session.sh has it: a copy of
+    # the build's prefix, Wine's server and its desktop process started once on this X
+    # server and kept alive, so that each round times the program, not Wine's cold start.
+    # No window manager, as for the Linux rows.
+    "$root/cmake/wine-run.sh" "$win/wine" --prefix
+    export WINEDEBUG=-all
+    export WINEDLLOVERRIDES="winemenubuilder.exe=d;winedbg.exe=d;mscoree,mshtml="
+    export WINEPREFIX="$work/wine"
+    cp -a "$win/wine/prefix" "$WINEPREFIX"
+    wine_session=1
+    setsid wineserver -p </dev/null >/dev/null 2>&1
+    keeper=$win/tests/windows/keep_session.exe
+    if [ -f "$keeper" ]; then
+        setsid wine "$keeper" 3600 </dev/null >/dev/null 2>&1 &
+        wine "$keeper" 0 </dev/null >/dev/null 2>&1
+    else
+        echo "run.sh: no $keeper (tests off): Wine's desktop process may start in a round" >&2
+    fi
+    # What the timers start: wine execs the program in the process forked, which owns its
+    # windows. Its output goes to standard error, not among the samples.
+    for exe in program:src/morvelin.exe bare:bench/win32/bare_window.exe floor:bench/win32/card_floor.exe; do
+        printf '#!/bin/sh\nexec wine "%s" >&2\n' "$win/${exe#*:}" >"$work/wine-${exe%%:*}"
+        chmod +x "$work/wine-${exe%%:*}"
+    done
+
+    echo "Windows start-up to first frame, under Wine, $startup_rounds runs each ..." >&2
+    "$bin/bench/bench_startup" "$startup_rounds" 2 program="$work/wine-program" \
+        floor="$work/wine-bare" >"$work/win_startup"
+    sed 's/^/win_startup /' "$work/win_startup" >>"$work/samples"
+
+    echo "Windows press to screen, under Wine, $press_rounds start-ups of $press_cycles x 32 presses each ..." >&2
+    "$bin/bench/bench_press" "$press_rounds" 1 "$press_cycles" program:33="$work/wine-program" \
+        floor:32="$work/wine-floor" >"$work/win_press"
+    sed 's/^/win_press /' "$work/win_press" >>"$work/samples"
+else
+    echo "Windows rows skipped: no $win/src/morvelin.exe (cmake --workflow --preset windows)" >&2
+fi
+
 offscreen() { env QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=1 QT_ENABLE_HIGHDPI_SCALING=0 "$@"; }
 
 echo "Step and first display, $inprocess_rounds rounds each ..." >&2
@@ -90,9 +141,10 @@ done
 # ratio of the two medians against its goal. The last release's floors stay for one
 # release beside the new ones, marked as such; the plain Xlib client is the limit for any
 # X client, with no goal.
-awk '
+awk -v windows="$windows" '
     BEGIN {
         rows = "startup/floor step/floor press/floor press/limit first_display/floor memory/floor step/oldfloor memory/oldfloor"
+        if (windows) rows = rows " win_startup/floor win_press/floor"
         n = split(rows, order, " ")
         caption["startup/floor"] = "Start-up to first frame"; goal["startup/floor"] = 1.05
         caption["step/floor"] = "Step (suivant + repaint)"; goal["step/floor"] = 1.10
@@ -102,7 +154,10 @@ awk '
         caption["memory/floor"] = "Peak memory, all cards shown"; goal["memory/floor"] = 1.05
         caption["step/oldfloor"] = "Step, old floor"; goal["step/oldfloor"] = 1.20
         caption["memory/oldfloor"] = "Peak memory, old floor"; goal["memory/oldfloor"] = 1.30
+        caption["win_startup/floor"] = "Windows start-up (Wine)"; goal["win_startup/floor"] = 1.10
+        caption["win_press/floor"] = "Windows press to screen (Wine)"; goal["win_press/floor"] = 1.10
         unit["startup"] = "ms"; unit["step"] = "us"; unit["press"] = "ms"; unit["first_display"] = "us"; unit["memory"] = "MiB"
+        unit["win_startup"] = "ms"; unit["win_press"] = "ms"
         scale["memory"] = 1 / 1024
     }
     { value = $3 * ($1 in scale ? scale[$1] : 1); key = $1 SUBSEP $2; samples[key, ++count[key]] = value }
@@ -141,6 +196,7 @@ awk '
             line = line sprintf("%s_%s_ratio=%.3f\n%s_%s_goal=%s\n%s_%s_met=%s\n", fig, kind, ratio, fig, kind, goal[order[r]],
                                 fig, kind, met)
         }
+        if (!windows) print "Windows rows skipped: the Windows program is not built"
         printf "\n%s", line
         exit bad
     }' "$work/samples"

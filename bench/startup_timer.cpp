@@ -10,7 +10,6 @@
 // the server resets, and the next program to connect would pay for it.
 #include "XClient.h"
 
-#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
 #include <cstdio>
@@ -22,24 +21,6 @@
 using namespace xclient;
 
 namespace {
-
-Atom netWmPid;
-
-// The process that says it owns the window (_NET_WM_PID), or 0.
-pid_t OwnerOf(Window window) {
-    Atom type;
-    int format;
-    unsigned long count, after;
-    unsigned char *data = nullptr;
-    pid_t owner = 0;
-    if (XGetWindowProperty(display, window, netWmPid, 0, 1, False, XA_CARDINAL, &type, &format,
-                           &count, &after, &data) == Success &&
-        data && format == 32 && count == 1)
-        owner = static_cast<pid_t>(*reinterpret_cast<unsigned long *>(data));
-    if (data)
-        XFree(data);
-    return owner;
-}
 
 // Milliseconds from fork until the mapped top-level window has been drawn over its whole
 // area and the server has answered one more request after that.
@@ -64,8 +45,7 @@ double TimeOneStart(const std::string &program) {
             // With no window manager, the main window is mapped straight on the root.
             // Windows of other clients are not the program's.
             XWindowAttributes attributes;
-            if (!XGetWindowAttributes(display, event.xmap.window, &attributes) ||
-                attributes.c_class != InputOutput || OwnerOf(event.xmap.window) != pid)
+            if (!MainWindowOf(event.xmap.window, pid, true, attributes))
                 continue;
             window = event.xmap.window;
             width = attributes.width;
@@ -107,7 +87,6 @@ int main(int argc, char **argv) {
     }
 
     Connect();
-    netWmPid = XInternAtom(display, "_NET_WM_PID", False);
 
     for (int round = 0; round < warmup + rounds; ++round)
         for (const auto &[label, program] : programs) {
