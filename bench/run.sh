@@ -95,8 +95,10 @@ if [ "$windows" = 1 ]; then
         chmod +x "$work/wine-${exe%%:*}"
     done
 
+    # Wine first puts the window's background over the whole of it, then its controls: the
+    # frame ends at the last drawing that 100 ms without drawing follow.
     echo "Windows start-up to first frame, under Wine, $startup_rounds runs each ..." >&2
-    "$bin/bench/bench_startup" "$startup_rounds" 2 program="$work/wine-program" \
+    "$bin/bench/bench_startup" --settle=100 "$startup_rounds" 2 program="$work/wine-program" \
         floor="$work/wine-bare" >"$work/win_startup"
     sed 's/^/win_startup /' "$work/win_startup" >>"$work/samples"
 

@@ -1,10 +1,12 @@
 // Times programs from fork until the first full frame of their top-level window has
 // reached the X server, from outside: the programs are not changed in any way.
 //
-// Usage: bench_startup ROUNDS WARMUP LABEL=PROGRAM...
+// Usage: bench_startup [--settle=MS] ROUNDS WARMUP LABEL=PROGRAM...
 // Each round starts every program once, in the order given, so that the programs
 // alternate; the WARMUP rounds before them are not reported. Prints one line a run,
-// "LABEL MILLISECONDS", on standard output.
+// "LABEL MILLISECONDS", on standard output. With --settle, the frame ends at the window's
+// last drawing, once it is covered, that MS milliseconds without drawing follow: under
+// Wine the first drawing to cover the window is not yet the finished window.
 //
 // This process stays connected to the server for the whole run: with no client left,
 // the server resets, and the next program to connect would pay for it.
@@ -14,6 +16,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,8 +25,11 @@ using namespace xclient;
 
 namespace {
 
+double settle = 0; // --settle, milliseconds; 0: the first full frame ends the time
+
 // Milliseconds from fork until the mapped top-level window has been drawn over its whole
-// area and the server has answered one more request after that.
+// area (and, with --settle, until its last drawing after that) and the server has
+// answered one more request after that.
 double TimeOneStart(const std::string &program) {
     const double deadline = Now() + 10000;
     const double start = Now();
@@ -32,11 +38,16 @@ double TimeOneStart(const std::string &program) {
     Window window = 0;
     int width = 0, height = 0;
     Region drawn = XCreateRegion();
-    double end = 0;
+    double end = 0; // the last drawing that completed the frame
+    bool done = false;
     XEvent event;
-    while (end == 0) {
-        if (!NextEvent(event, deadline))
+    while (!done) {
+        // Once covered, a quiet of `settle` ms ends the frame at its last drawing.
+        if (!NextEvent(event, end > 0 ? end + settle : deadline)) {
+            if (end > 0)
+                break;
             Fail(program + ": no full frame within 10 s");
+        }
         if (event.type == CreateNotify) {
             // Watched from creation, so that no drawing can slip in before the watch
             // starts; the server frees the damage object with the window.
@@ -60,6 +71,7 @@ double TimeOneStart(const std::string &program) {
                               static_cast<unsigned>(height)) == RectangleIn) {
                 XSync(display, False);
                 end = Now();
+                done = settle <= 0;
             }
         }
     }
@@ -73,12 +85,15 @@ double TimeOneStart(const std::string &program) {
 
 int main(int argc, char **argv) {
     name = "bench_startup";
-    if (argc < 4)
-        Fail("usage: bench_startup ROUNDS WARMUP LABEL=PROGRAM...");
-    const int rounds = std::atoi(argv[1]);
-    const int warmup = std::atoi(argv[2]);
+    int first = 1;
+    if (argc > 1 && std::strncmp(argv[1], "--settle=", 9) == 0)
+        settle = std::atof(argv[first++] + 9);
+    if (argc - first < 3)
+        Fail("usage: bench_startup [--settle=MS] ROUNDS WARMUP LABEL=PROGRAM...");
+    const int rounds = std::atoi(argv[first]);
+    const int warmup = std::atoi(argv[first + 1]);
     std::vector<std::pair<std::string, std::string>> programs;
-    for (int i = 3; i < argc; ++i) {
+    for (int i = first + 2; i < argc; ++i) {
         const std::string arg = argv[i];
         const auto equals = arg.find('=');
         if (equals == std::string::npos)
