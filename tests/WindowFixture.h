@@ -15,6 +15,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <ostream>
@@ -192,6 +193,17 @@ struct Window : ::testing::Test {
         expect("the column right of " + card, {top.right() + 1, top.top(), 1, top.height()});
         for (const Part &p : parts)
             expect(p.name, p.rect);
+    }
+    // Steps twice through the stack from start, checking after each press that its card
+    // alone shows: 1..32, press 33 keeps 32, 34..65 show 1..32, 66 keeps 32.
+    void ExpectTwoRoundsOfSteps() {
+        for (int press = 1; press <= 66; ++press) {
+            form->Button1Click();
+            Paint();
+            const int card = press <= 33 ? std::min(press, 32) : std::min(press - 33, 32);
+            SCOPED_TRACE("press " + std::to_string(press) + ", card " + std::to_string(card));
+            ExpectScreenShows({card});
+        }
     }
 #endif
 

@@ -318,16 +318,10 @@ TEST_F(Pictures, WithTwoCardsTheHigherLiesOnTopAndTheLowerShowsInTheStrips) {
 }
 
 // Stepping twice through the stack from start, each press leaves its card alone on screen,
-// 1:1 and cut at its area: 1..32, press 33 keeps 32, 34..65 show 1..32, 66 keeps 32.
+// 1:1 and cut at its area.
 TEST_F(Pictures, SteppingTwiceThroughTheStackShowsEachCardAlone) {
     ShowWindow();
-    for (int press = 1; press <= 66; ++press) {
-        form->Button1Click();
-        Paint();
-        const int card = press <= 33 ? std::min(press, 32) : std::min(press - 33, 32);
-        SCOPED_TRACE("press " + std::to_string(press) + ", card " + std::to_string(card));
-        ExpectScreenShows({card});
-    }
+    ExpectTwoRoundsOfSteps();
 }
 
 // "Code" lays the code lines over the card; "Alea" after a step leaves the picked card

@@ -41,16 +41,9 @@ TEST_F(Window, AtTwiceTheScaleLayoutDoublesAndPicturesKeepTheirPixelSize) {
 }
 
 // Stepping twice through the stack at twice the scale, each press leaves its card alone,
-// 1:1 in device pixels from twice its area's origin, in an area twice the design's:
-// 1..32, press 33 keeps 32, 34..65 show 1..32, 66 keeps 32.
+// 1:1 in device pixels from twice its area's origin, in an area twice the design's.
 TEST_F(Window, AtTwiceTheScaleSteppingTwiceThroughTheStackShowsEachCardAlone) {
     ShowWindow();
     ASSERT_EQ(Win()->devicePixelRatio(), 2);
-    for (int press = 1; press <= 66; ++press) {
-        form->Button1Click();
-        Paint();
-        const int card = press <= 33 ? std::min(press, 32) : std::min(press - 33, 32);
-        SCOPED_TRACE("press " + std::to_string(press) + ", card " + std::to_string(card));
-        ExpectScreenShows({card});
-    }
+    ExpectTwoRoundsOfSteps();
 }
