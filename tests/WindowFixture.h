@@ -11,7 +11,9 @@
 
 #include <QAccessible>
 #include <QApplication>
-#include <QScreen>
+#include <QBackingStore>
+#include <QPainter>
+#include <QPicture>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -115,18 +117,21 @@ struct Window : ::testing::Test {
     // What the client area shows, one pixel per device pixel.
     QImage Screen() const { return ClientArea()->grab().toImage(); }
     // What the window has put on screen so far, once pending repaints are done: only what
-    // it repainted since changed, unlike Screen(), which paints the whole area anew.
+    // it repainted since changed, unlike Screen(), which paints the whole area anew. Read
+    // from the window's backing store, one pixel per device pixel.
     QImage Shown() const {
         // Showing a widget posts its repaint from within a posted event.
         for (int round = 0; round < 3; ++round)
             QApplication::processEvents();
-        const QPoint origin = ClientArea()->mapTo(Win(), QPoint(0, 0));
-        return Win()
-            ->screen()
-            ->grabWindow(Win()->winId(), origin.x(), origin.y(), ClientArea()->width(),
-                         ClientArea()->height())
-            .toImage()
-            .convertToFormat(QImage::Format_RGB32);
+        QPaintDevice *store = Win()->backingStore()->paintDevice();
+        if (store->devType() != QInternal::Image) {
+            ADD_FAILURE() << "the window's backing store is not an image";
+            return {};
+        }
+        const qreal ratio = ClientArea()->devicePixelRatioF();
+        const QRect area(ClientArea()->mapTo(Win(), QPoint(0, 0)) * ratio,
+                         ClientArea()->size() * ratio);
+        return static_cast<QImage *>(store)->copy(area).convertToFormat(QImage::Format_RGB32);
     }
 
 #ifdef DJPEG
@@ -140,9 +145,34 @@ struct Window : ::testing::Test {
     // area's edges, and the background elsewhere; pixels under a visible button or label
     // are not compared. The top card's kept part, the row below it, the column right of
     // it and the parts given are counted on their own: each must be compared and right.
+    // What painting the area anew gives, what the window has put on screen once it is shown,
+    // and at the design scale what Qt draws where the window cannot write into the image it
+    // paints on (here a recording, replayed): all must be right.
     void ExpectScreenShows(const std::vector<int> &cards, const std::vector<Part> &parts = {}) {
+        {
+            SCOPED_TRACE("painted anew");
+            ExpectImageShows(Screen(), cards, parts);
+        }
+        if (Win()->isVisible()) {
+            SCOPED_TRACE("as shown");
+            ExpectImageShows(Shown(), cards, parts);
+        }
+        if (ClientArea()->devicePixelRatioF() == 1.0) {
+            SCOPED_TRACE("drawn by Qt");
+            ExpectImageShows(DrawnByQt(), cards, parts);
+        }
+    }
+    QImage DrawnByQt() const {
+        QPicture recording;
+        ClientArea()->render(&recording, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+        QImage image(ClientArea()->size(), QImage::Format_RGB32);
+        image.fill(Qt::magenta); // left wherever nothing was drawn
+        QPainter(&image).drawPicture(0, 0, recording);
+        return image;
+    }
+    void ExpectImageShows(const QImage &screen, const std::vector<int> &cards,
+                          const std::vector<Part> &parts) {
         ASSERT_FALSE(cards.empty());
-        const QImage screen = Screen();
         const int scale = qRound(ClientArea()->devicePixelRatioF());
         const QRgb background = ClientArea()->palette().color(QPalette::Window).rgb();
         QRegion covered;

@@ -38,10 +38,43 @@ Pixels Of(const TRegion &region) {
     return p;
 }
 
+// Fails the test unless the region is in bands, as window systems take regions whole:
+// sorted by top then left, a band's rectangles sharing top and bottom and never touching,
+// bands apart, and touching bands of the same spans joined.
+void ExpectBanded(const TRegion &region) {
+    const std::vector<TRect> &rects = region.Rects();
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+        ASSERT_FALSE(rects[i].Empty()) << "rectangle " << i << " is empty";
+        if (i == 0)
+            continue;
+        const TRect r = rects[i], before = rects[i - 1];
+        if (r.top == before.top) {
+            EXPECT_EQ(r.bottom, before.bottom) << "band of rectangle " << i;
+            EXPECT_GT(r.left, before.right) << "rectangle " << i << " touches the one before";
+        } else {
+            ASSERT_GE(r.top, before.bottom) << "rectangle " << i << " is not below its band";
+        }
+    }
+    // Touching bands with the same spans must be one.
+    std::vector<std::vector<std::pair<int, int>>> spans;
+    std::vector<std::pair<int, int>> heights;
+    for (const TRect &r : rects) {
+        if (heights.empty() || heights.back().first != r.top) {
+            heights.push_back({r.top, r.bottom});
+            spans.emplace_back();
+        }
+        spans.back().push_back({r.left, r.right});
+    }
+    for (std::size_t k = 1; k < spans.size(); ++k)
+        EXPECT_FALSE(heights[k - 1].second == heights[k].first && spans[k - 1] == spans[k])
+            << "bands at " << heights[k - 1].first << " and " << heights[k].first
+            << " are not joined";
+}
+
 } // namespace
 
 // Adding, subtracting and intersecting rectangles gives the same pixels as doing it pixel by
-// pixel, with disjoint rectangles, over a long random run.
+// pixel, in bands, over a long random run.
 TEST(Region, AgreesWithAPixelModelOverRandomOperations) {
     std::mt19937 rng(2002);
     std::uniform_int_distribution<int> edge(0, Side), op(0, 2);
@@ -69,6 +102,35 @@ TEST(Region, AgreesWithAPixelModelOverRandomOperations) {
                     model.on[i] = model.on[i] && kept.on[i];
             }
             ASSERT_TRUE(Of(region) == model);
+            ExpectBanded(region);
+        }
+    }
+}
+
+// Rectangles handed over by a window system are taken as they are when they are in bands,
+// and sorted out when they are not.
+TEST(Region, FromBandsTakesBandsAsTheyAreAndSortsOutTheRest) {
+    const struct {
+        const char *name;
+        std::vector<TRect> rects;
+        bool banded;
+    } cases[] = {
+        {"Banded", {{0, 0, 4, 2}, {6, 0, 9, 2}, {0, 2, 9, 5}}, true},
+        {"Unsorted", {{0, 2, 9, 5}, {0, 0, 4, 2}}, false},
+        {"Overlapping", {{0, 0, 5, 5}, {3, 3, 8, 8}}, false},
+        {"TouchingInABand", {{0, 0, 4, 2}, {4, 0, 9, 2}}, false},
+        {"BandOfTwoHeights", {{0, 0, 4, 2}, {6, 0, 9, 3}}, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Pixels model;
+        for (const TRect &r : c.rects)
+            model.Set(r, true);
+        const TRegion region = TRegion::FromBands(c.rects);
+        EXPECT_TRUE(Of(region) == model);
+        ExpectBanded(region);
+        if (c.banded) {
+            EXPECT_EQ(region.Rects(), c.rects);
         }
     }
 }
@@ -164,8 +226,10 @@ TEST_P(Composed, ShowingOrHidingALayerExposesWhatChanges) {
             for (int x = 0; x < Side; ++x)
                 changed.at(x, y) = TopAt(before, x, y) != TopAt(after, x, y);
         // The same for the layer just shown as for the one just hidden.
-        EXPECT_TRUE(Of(vcl::Exposed(after.layers, i, after.cover)) == changed);
-        EXPECT_TRUE(Of(vcl::Exposed(before.layers, i, before.cover)) == changed);
+        EXPECT_TRUE(Of(vcl::Exposed(after.layers, i,
+                                    vcl::Uncovered(after.layers[i], after.cover))) == changed);
+        EXPECT_TRUE(Of(vcl::Exposed(before.layers, i,
+                                    vcl::Uncovered(before.layers[i], before.cover))) == changed);
     }
 }
 

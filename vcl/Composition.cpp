@@ -27,13 +27,15 @@ Composition Compose(std::span<const Layer> layers, const TRegion &cover, TRegion
     return composition;
 }
 
-TRegion Exposed(std::span<const Layer> layers, std::size_t index, const TRegion &cover) {
-    TRegion exposed(Painted(layers[index]));
-    exposed.Subtract(cover);
-    for (std::size_t above = index + 1; above < layers.size() && !exposed.Empty(); ++above)
+TRegion Uncovered(const Layer &layer, const TRegion &cover) {
+    return TRegion(Painted(layer)).Subtract(cover);
+}
+
+TRegion Exposed(std::span<const Layer> layers, std::size_t index, TRegion uncovered) {
+    for (std::size_t above = index + 1; above < layers.size() && !uncovered.Empty(); ++above)
         if (layers[above].visible)
-            exposed.Subtract(Painted(layers[above]));
-    return exposed;
+            uncovered.Subtract(Painted(layers[above]));
+    return uncovered;
 }
 
 TRect Scaled(TRect design, double scale) {

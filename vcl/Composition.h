@@ -33,9 +33,13 @@ struct Composition {
 };
 Composition Compose(std::span<const Layer> layers, const TRegion &cover, TRegion damage);
 
-// What changes on screen when layer `index` has just been shown or hidden: what it
-// paints, less what lies above it.
-TRegion Exposed(std::span<const Layer> layers, std::size_t index, const TRegion &cover);
+// What of a layer is to be seen where nothing else is shown: what it paints, less what
+// the native controls cover.
+TRegion Uncovered(const Layer &layer, const TRegion &cover);
+
+// What changes on screen when layer `index` has just been shown or hidden: `uncovered`,
+// Uncovered() of that layer, less what lies above it.
+TRegion Exposed(std::span<const Layer> layers, std::size_t index, TRegion uncovered);
 
 // A rectangle at the design resolution on a screen of `scale` device pixels per design
 // pixel; edges are rounded, so that neighbouring rectangles stay neighbours.

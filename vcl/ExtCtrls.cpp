@@ -10,7 +10,7 @@ TImage::~TImage() = default;
 
 void TImage::SetPicture(std::unique_ptr<TGraphic> picture) {
     picture_ = std::move(picture);
-    Owner().Native().Invalidate(TRegion(BoundsRect()));
+    Owner().PictureChanged(*this);
 }
 
 TRect TImage::BoundsRect() const {

@@ -129,51 +129,67 @@ void TForm::DoCreate() {
         return a->Design().tabOrder < b->Design().tabOrder;
     });
     native_->SetTabOrder(order);
-    UpdateExtent();
+    UpdateExtent(CurrentGeometry());
 }
 
-// Kept between events: every show or hide of a picture needs the areas and the cover,
-// which change only with the screen's scale or when a native control shows or hides.
-const TForm::Geometry &TForm::CurrentGeometry() const {
+// Kept between events: every show or hide of a picture needs the layers and the cover,
+// which change as a whole only with the screen's scale or when a native control shows or
+// hides; a picture's own layer is brought up to date as it changes.
+TForm::Geometry &TForm::CurrentGeometry() const {
     const double scale = Scale();
     if (geometry_.scale != scale) {
         geometry_.scale = scale;
-        geometry_.areas.clear();
-        for (const TImage *picture : pictures_)
-            geometry_.areas.push_back(vcl::Scaled(picture->Design().Bounds(), scale));
         geometry_.cover = TRegion();
         for (const TWinControl *control : natives_)
             if (control->Visible())
                 geometry_.cover.Add(control->BoundsRect());
+        geometry_.layers.clear();
+        geometry_.uncovered.clear();
+        for (const TImage *picture : pictures_) {
+            geometry_.layers.push_back(ComposedAs(*picture, scale));
+            geometry_.uncovered.push_back(vcl::Uncovered(geometry_.layers.back(), geometry_.cover));
+        }
     }
     return geometry_;
 }
 
-const std::vector<vcl::Layer> &TForm::Layers() const {
-    const Geometry &geometry = CurrentGeometry();
-    layers_.resize(pictures_.size());
-    for (std::size_t i = 0; i < pictures_.size(); ++i) {
-        const TGraphic *picture = pictures_[i]->Picture();
-        layers_[i] = {geometry.areas[i], picture ? picture->Size() : TSize{},
-                      picture && pictures_[i]->Visible()};
-    }
-    return layers_;
+vcl::Layer TForm::ComposedAs(const TImage &picture, double scale) const {
+    const TGraphic *graphic = picture.Picture();
+    return {vcl::Scaled(picture.Design().Bounds(), scale), graphic ? graphic->Size() : TSize{},
+            graphic && picture.Visible()};
+}
+
+std::size_t TForm::PictureIndex(const TImage &picture) const {
+    return static_cast<std::size_t>(std::find(pictures_.begin(), pictures_.end(), &picture) -
+                                    pictures_.begin());
 }
 
 const TRegion &TForm::Cover() const {
     return CurrentGeometry().cover;
 }
 
+void TForm::PictureChanged(TImage &picture) {
+    Geometry &geometry = CurrentGeometry();
+    const std::size_t index = PictureIndex(picture);
+    vcl::Layer &layer = geometry.layers[index];
+    const TRect before = layer.area;
+    layer = ComposedAs(picture, geometry.scale);
+    geometry.uncovered[index] = vcl::Uncovered(layer, geometry.cover);
+    native_->Invalidate(TRegion(before).Add(layer.area));
+}
+
 void TForm::VisibilityChanged(TControl &control) {
-    if (auto *picture = dynamic_cast<TImage *>(&control)) {
-        const auto index = static_cast<std::size_t>(
-            std::find(pictures_.begin(), pictures_.end(), picture) - pictures_.begin());
-        native_->Invalidate(vcl::Exposed(Layers(), index, Cover()));
-    } else if (auto *native = dynamic_cast<TWinControl *>(&control)) {
+    if (auto *native = dynamic_cast<TWinControl *>(&control)) {
         native->Native().SetVisible(control.Visible());
         geometry_.scale = 0; // the cover changed
     }
-    UpdateExtent();
+    Geometry &geometry = CurrentGeometry();
+    if (auto *picture = dynamic_cast<TImage *>(&control)) {
+        const std::size_t index = PictureIndex(*picture);
+        geometry.layers[index].visible = picture->Picture() && picture->Visible();
+        native_->Invalidate(vcl::Exposed(geometry.layers, index, geometry.uncovered[index]));
+    }
+    UpdateExtent(geometry);
     if (!native_->ScreenReaderListening()) {
         const auto index = static_cast<std::size_t>(
             std::find(controls_.begin(), controls_.end(), &control) - controls_.begin());
@@ -218,12 +234,11 @@ void TForm::Announce() {
         native_->Announce(line);
 }
 
-void TForm::UpdateExtent() {
-    const Geometry &geometry = CurrentGeometry();
+void TForm::UpdateExtent(const Geometry &geometry) {
     TRect extent = geometry.cover.Bounds();
     for (std::size_t i = 0; i < pictures_.size(); ++i)
         if (pictures_[i]->Visible())
-            extent = extent | geometry.areas[i];
+            extent = extent | geometry.layers[i].area;
     if (const TSize size{extent.right, extent.bottom}; size != extent_) {
         extent_ = size;
         native_->SetExtent(size);
@@ -234,9 +249,10 @@ void TForm::UpdateExtent() {
 // nothing, and what lies beneath shows in its place. Its error is reported once, after the
 // paint: a message box must not open inside one.
 void TForm::PaintPictures(vcl::Canvas &canvas, const TRegion &damage) {
-    Layers(); // as the controls stand now; a picture found broken is taken out below
-    std::vector<vcl::Layer> &layers = layers_;
-    const TRegion &cover = Cover();
+    Geometry &geometry = CurrentGeometry();
+    // A picture found broken is taken out until it is shown again.
+    std::vector<vcl::Layer> &layers = geometry.layers;
+    const TRegion &cover = geometry.cover;
     for (;;) {
         const vcl::Composition composition = vcl::Compose(layers, cover, damage);
         std::vector<const TBitmap *> bitmaps;

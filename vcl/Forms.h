@@ -1,6 +1,7 @@
 // The application object and the window base class.
 #pragma once
 
+#include "Composition.h"
 #include "Controls.h"
 #include "Design.h"
 #include "Region.h"
@@ -13,7 +14,6 @@
 
 class TImage;
 namespace vcl {
-struct Layer;
 class Canvas;
 class NativeApplication;
 class NativeForm;
@@ -45,8 +45,10 @@ public:
     const TRegion &Cover() const;
     void PaintPictures(vcl::Canvas &canvas, const TRegion &damage);
 
-    // For the controls: one of them was shown or hidden.
+    // For the controls: one of them was shown or hidden, or a picture control got its
+    // picture.
     void VisibilityChanged(TControl &control);
+    void PictureChanged(TImage &picture);
 
 protected:
     // Creates a component from its design on this window, which owns it.
@@ -62,15 +64,18 @@ protected:
 
 private:
     void Adopt(std::unique_ptr<TComponent> component);
-    // The pictures' areas and what the visible native controls cover, in device pixels.
+    // The picture controls as they are composed, what of each the native controls leave
+    // to be seen, and what the visible native controls cover, in device pixels.
     struct Geometry {
         double scale = 0; // 0: to be worked out again
-        std::vector<TRect> areas;
+        std::vector<vcl::Layer> layers;
+        std::vector<TRegion> uncovered;
         TRegion cover;
     };
-    const Geometry &CurrentGeometry() const;
-    const std::vector<vcl::Layer> &Layers() const;
-    void UpdateExtent();
+    Geometry &CurrentGeometry() const;
+    vcl::Layer ComposedAs(const TImage &picture, double scale) const;
+    std::size_t PictureIndex(const TImage &picture) const;
+    void UpdateExtent(const Geometry &geometry);
     void Announce();
 
     TFormDesign design_;
@@ -81,8 +86,7 @@ private:
     std::vector<TWinControl *> natives_;
     std::unique_ptr<vcl::NativeForm> native_;
     mutable Geometry geometry_;
-    mutable std::vector<vcl::Layer> layers_; // as Layers() last found them
-    TSize extent_;                           // as last given to the window
+    TSize extent_; // as last given to the window
     // For screen readers: which of controls_ showed when the last line was said.
     std::vector<bool> announced_;
     bool announcing_ = false;

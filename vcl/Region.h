@@ -1,5 +1,7 @@
-// A set of pixels as disjoint rectangles: what is painted, covered or exposed. Windows
-// need a few dozen rectangles at most, so plain lists do.
+// A set of pixels as rectangles in bands, the form X11's and Qt's regions take: sorted by
+// top, then left; the rectangles of a band share its top and bottom and neither touch nor
+// overlap; touching bands with the same spans are one. Windows need a few dozen rectangles
+// at most, so plain lists do.
 #pragma once
 
 #include "Types.h"
@@ -9,7 +11,14 @@
 class TRegion {
 public:
     TRegion() = default;
-    TRegion(TRect r) { Add(r); } // NOLINT(google-explicit-constructor): a rect is a region
+    // NOLINTNEXTLINE(google-explicit-constructor): a rectangle is a region
+    TRegion(TRect r) {
+        if (!r.Empty())
+            rects_.push_back(r);
+    }
+    // Takes rectangles already in bands, as a window system hands them over; others are
+    // sorted out one by one.
+    static TRegion FromBands(std::vector<TRect> rects);
 
     const std::vector<TRect> &Rects() const { return rects_; }
     bool Empty() const { return rects_.empty(); }
@@ -22,7 +31,7 @@ public:
     TRegion &Subtract(TRect r);
     TRegion &Subtract(const TRegion &other);
     TRegion &Intersect(TRect r);
-    TRegion Intersected(TRect r) const { return TRegion(*this).Intersect(r); }
+    TRegion Intersected(TRect r) const;
 
 private:
     std::vector<TRect> rects_;

@@ -12,32 +12,67 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTimer>
+#include <QVarLengthArray>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vcl::qt {
 
 namespace {
 
-// Draws in device pixels, whatever the screen's scale.
+// Draws in device pixels, whatever the screen's scale. Where the window's backing store is
+// a 32-bit image at a whole-number scale, as on X11, on Wayland and offscreen, pictures and
+// background go into it directly, row by row: the pictures are opaque and already in its
+// pixel format, and Qt would set up a clip of its own for each of the rectangles that the
+// buttons cut a card into. Elsewhere Qt draws them.
 class Painter : public Canvas {
 public:
-    Painter(QWidget *widget, QColor background) : painter_(widget), background_(background) {
+    Painter(QWidget *widget, QColor background)
+        : painter_(widget), background_(background), pixel_(background.rgb()) {
         const qreal ratio = widget->devicePixelRatioF();
         if (ratio != 1.0)
             painter_.scale(1 / ratio, 1 / ratio);
+        if (ratio == std::floor(ratio))
+            target_ = BackingImage();
     }
+
     void FillBackground(const TRegion &region) override {
-        for (const TRect &r : region.Rects())
-            painter_.fillRect(QRect(r.left, r.top, r.Width(), r.Height()), background_);
+        for (const TRect &r : region.Rects()) {
+            if (!target_) {
+                painter_.fillRect(QRect(r.left, r.top, r.Width(), r.Height()), background_);
+                continue;
+            }
+            const TRect on = r & bounds_;
+            if (on.Empty())
+                continue;
+            for (int y = on.top; y < on.bottom; ++y)
+                std::fill_n(Row(y) + on.left, on.Width(), pixel_);
+        }
     }
-    // The bitmap is wrapped, not copied, and drawn whole under a clip of one rectangle at a
-    // time, which Qt's raster engine copies plainly; a source rectangle or a clip of
-    // several rectangles would take its slower path.
+
     void Draw(const TBitmap &bitmap, TPoint origin, const TRegion &clip) override {
+        if (target_) {
+            const TRect picture = TRect::At(origin, {bitmap.width, bitmap.height});
+            for (const TRect &r : clip.Rects()) {
+                const TRect on = r & picture & bounds_;
+                if (on.Empty())
+                    continue;
+                for (int y = on.top; y < on.bottom; ++y)
+                    std::copy_n(bitmap.pixels.data() +
+                                    static_cast<std::size_t>(y - origin.y) * bitmap.width +
+                                    (on.left - origin.x),
+                                on.Width(), Row(y) + on.left);
+            }
+            return;
+        }
+        // Wrapped, not copied, and drawn whole under a clip of one rectangle at a time,
+        // which Qt's raster engine copies plainly; a source rectangle or a clip of several
+        // rectangles would take its slower path.
         const QImage image(reinterpret_cast<const uchar *>(bitmap.pixels.data()), bitmap.width,
                            bitmap.height, bitmap.width * 4, QImage::Format_RGB32);
         for (const TRect &r : clip.Rects()) {
@@ -48,8 +83,38 @@ public:
     }
 
 private:
+    // The image the painter draws into, if it takes 0xFFRRGGBB pixels as they are, with
+    // where this widget lies in it.
+    QImage *BackingImage() {
+        QPaintDevice *device = painter_.paintEngine()->paintDevice();
+        const QTransform transform = painter_.deviceTransform();
+        if (!device || device->devType() != QInternal::Image ||
+            transform.type() > QTransform::TxTranslate)
+            return nullptr;
+        auto *image = static_cast<QImage *>(device);
+        const QImage::Format format = image->format();
+        if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
+            format != QImage::Format_ARGB32_Premultiplied)
+            return nullptr;
+        offset_ = {static_cast<int>(transform.dx()), static_cast<int>(transform.dy())};
+        bounds_ = {-offset_.x, -offset_.y, image->width() - offset_.x, image->height() - offset_.y};
+        bits_ = image->bits();
+        stride_ = image->bytesPerLine();
+        return image;
+    }
+    // Row y of this widget in the backing image.
+    QRgb *Row(int y) const {
+        return reinterpret_cast<QRgb *>(bits_ + (y + offset_.y) * stride_) + offset_.x;
+    }
+
     QPainter painter_;
     QColor background_;
+    QRgb pixel_;
+    QImage *target_ = nullptr;
+    uchar *bits_ = nullptr;
+    qsizetype stride_ = 0;
+    TPoint offset_;
+    TRect bounds_; // the backing image, in this widget's device pixels
 };
 
 QColor ToQColor(TColor c) {
@@ -143,11 +208,15 @@ double FormWindow::Scale() const {
 QRegion FormWindow::Logical(const TRegion &device) const {
     const double scale = Scale();
     QRegion logical;
+    if (scale == 1.0) {
+        // Both keep their rectangles in bands: handed over as they are.
+        QVarLengthArray<QRect, 16> rects;
+        for (const TRect &r : device.Rects())
+            rects.append(QRect(r.left, r.top, r.Width(), r.Height()));
+        logical.setRects(rects.constData(), static_cast<int>(rects.size()));
+        return logical;
+    }
     for (const TRect &r : device.Rects()) {
-        if (scale == 1.0) {
-            logical += QRect(r.left, r.top, r.Width(), r.Height());
-            continue;
-        }
         // Outward, so that every device pixel of the region is repainted.
         const int left = static_cast<int>(std::floor(r.left / scale));
         const int top = static_cast<int>(std::floor(r.top / scale));
@@ -160,10 +229,11 @@ QRegion FormWindow::Logical(const TRegion &device) const {
 
 TRegion FormWindow::Device(const QRegion &logical) const {
     const double scale = Scale();
-    TRegion device;
+    std::vector<TRect> rects;
+    rects.reserve(static_cast<std::size_t>(logical.rectCount()));
     for (const QRect &r : logical)
-        device.Add(ToDevice(r, scale));
-    return device;
+        rects.push_back(ToDevice(r, scale));
+    return TRegion::FromBands(std::move(rects));
 }
 
 std::unique_ptr<NativeControl> FormWindow::CreateButton(TButton &button) {
