@@ -60,6 +60,11 @@ void Decode(Display *display, Visual *visual, int k, Card &card) {
     card.segment.readOnly = True;
     if (!XShmAttach(display, &card.segment))
         Fail("the server cannot attach the shared memory");
+    // Marked for removal once both sides are attached, so that it goes when they detach:
+    // the benchmark ends this program with a signal, and a segment left would stay until
+    // the machine restarts, until none can be made.
+    XSync(display, False);
+    shmctl(card.segment.shmid, IPC_RMID, nullptr);
     while (cinfo.output_scanline < cinfo.output_height) {
         JSAMPROW row = reinterpret_cast<JSAMPROW>(card.image->data) +
                        static_cast<std::size_t>(card.image->bytes_per_line) * cinfo.output_scanline;
