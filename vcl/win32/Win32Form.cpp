@@ -24,32 +24,31 @@ public:
             FillRect(dc_, &rect, GetSysColorBrush(COLOR_BTNFACE));
         }
     }
-    // The whole bitmap, from its first row, clipped: the least ambiguous form of the call
-    // for a top-down bitmap.
+    // Each rectangle is handed over as a top-down bitmap of its own rows, whole from its
+    // first row: the least ambiguous form of the call, and no clip to set up and undo.
     void Draw(const TBitmap &bitmap, TPoint origin, const TRegion &clip) override {
-        for (const TRect &rect : clip.Rects())
-            DrawClipped(bitmap, origin, rect);
+        const TRect picture = TRect::At(origin, {bitmap.width, bitmap.height});
+        for (const TRect &r : clip.Rects()) {
+            const TRect part = r & picture;
+            if (part.Empty())
+                continue;
+            BITMAPINFO info{};
+            info.bmiHeader.biSize = sizeof(info.bmiHeader);
+            info.bmiHeader.biWidth = bitmap.width;
+            info.bmiHeader.biHeight = -part.Height(); // rows top to bottom
+            info.bmiHeader.biPlanes = 1;
+            info.bmiHeader.biBitCount = 32;
+            info.bmiHeader.biCompression = BI_RGB;
+            const std::uint32_t *rows =
+                bitmap.pixels.data() + static_cast<std::size_t>(part.top - origin.y) * bitmap.width;
+            SetDIBitsToDevice(dc_, part.left - origin_.x, part.top - origin_.y,
+                              static_cast<DWORD>(part.Width()), static_cast<DWORD>(part.Height()),
+                              part.left - origin.x, 0, 0, static_cast<UINT>(part.Height()), rows,
+                              &info, DIB_RGB_COLORS);
+        }
     }
 
 private:
-    void DrawClipped(const TBitmap &bitmap, TPoint origin, const TRect &clip) {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof(info.bmiHeader);
-        info.bmiHeader.biWidth = bitmap.width;
-        info.bmiHeader.biHeight = -bitmap.height; // rows top to bottom
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        const int saved = SaveDC(dc_);
-        IntersectClipRect(dc_, clip.left - origin_.x, clip.top - origin_.y, clip.right - origin_.x,
-                          clip.bottom - origin_.y);
-        SetDIBitsToDevice(dc_, origin.x - origin_.x, origin.y - origin_.y,
-                          static_cast<DWORD>(bitmap.width), static_cast<DWORD>(bitmap.height), 0, 0,
-                          0, static_cast<UINT>(bitmap.height), bitmap.pixels.data(), &info,
-                          DIB_RGB_COLORS);
-        RestoreDC(dc_, saved);
-    }
-
     HDC dc_;
     POINT origin_;
 };
