@@ -175,18 +175,22 @@ FormWindow::FormWindow(TForm &form, const TFormDesign &design)
     setFocusPolicy(Qt::NoFocus);
     setWidgetResizable(false);
 
-    // The preferred face, else the first of its stand-ins that is installed. Only installed
-    // ones are asked for: for a missing first face Qt has fontconfig work out that face's
-    // whole fallback list before it tries the next one.
-    QStringList faces = {QString::fromLatin1(design.fontName), "Microsoft Sans Serif",
-                         "Liberation Sans", "Arimo", "DejaVu Sans"};
+    // The preferred face, else the first of its stand-ins that is installed, and that one
+    // alone: for a missing face Qt has fontconfig work out its whole fallback list, and for
+    // a font of several faces it works out the fallbacks of the first as the font is
+    // loaded, at start-up, for characters that every face here has.
+    const QStringList faces = {QString::fromLatin1(design.fontName), "Microsoft Sans Serif",
+                               "Liberation Sans", "Arimo", "DejaVu Sans"};
     const QStringList installed = QFontDatabase::families();
-    QStringList present;
-    for (const QString &face : faces)
-        if (installed.contains(face, Qt::CaseInsensitive))
-            present << face;
+    const auto present =
+        std::find_if(faces.begin(), faces.end(), [&installed](const QString &face) {
+            return installed.contains(face, Qt::CaseInsensitive);
+        });
     QFont font;
-    font.setFamilies(present.isEmpty() ? faces : present);
+    if (present != faces.end())
+        font.setFamily(*present);
+    else
+        font.setFamilies(faces);
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(design.fontHeight);
     setFont(font);
