@@ -17,6 +17,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio> // jpeglib.h needs FILE
 #include <cstdlib>
 #include <malloc.h>
@@ -201,11 +202,11 @@ void FirstDisplayProgram(benchmark::State &state) {
                 state.SkipWithError("a card picture did not decode");
                 break;
             }
-            // Drawn as the window draws it: the bitmap wrapped, not copied.
-            const QImage image(reinterpret_cast<const uchar *>(bitmap->pixels.data()),
-                               bitmap->width, bitmap->height, bitmap->width * 4,
-                               QImage::Format_RGB32);
-            QPainter(&card.canvas).drawImage(QPoint(0, 0), image, image.rect());
+            // Drawn as the window draws it where it paints on an image (X11, Wayland,
+            // offscreen): row by row into that image.
+            for (int y = 0; y < bitmap->height; ++y)
+                std::copy_n(bitmap->pixels.data() + static_cast<std::size_t>(y) * bitmap->width,
+                            bitmap->width, reinterpret_cast<QRgb *>(card.canvas.scanLine(y)));
         }
         benchmark::ClobberMemory();
         // The program keeps its pictures: freeing them is not what the user waits for.
