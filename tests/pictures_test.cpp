@@ -477,9 +477,10 @@ TEST_F(Pictures, RepaintingOnlyWhatChangedKeepsTheScreenRight) {
         else
             for (int t = std::uniform_int_distribution<int>(1, 40)(rng); t > 0; --t)
                 form->Timer1Timer();
-        const QImage shown = Shown();
-        ASSERT_EQ(shown.size(), Screen().size());
-        ASSERT_TRUE(shown == Screen()) << "event " << n << " ("
-                                       << "scpt"[e] << "), board " << Flags();
+        // In one pixel format: on Wayland a grab comes with an alpha channel.
+        const QImage shown = Shown(), anew = Screen().convertToFormat(shown.format());
+        ASSERT_EQ(shown.size(), anew.size());
+        ASSERT_TRUE(shown == anew) << "event " << n << " ("
+                                   << "scpt"[e] << "), board " << Flags();
     }
 }
