@@ -9,9 +9,9 @@
 
 int main(int argc, char **argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    // Set here rather than by ctest, which lists the tests without their environment.
-    // Its screen is large enough to hold the whole window at twice the scale, so that what
-    // the window put on screen can be read back whole.
+    // Set here rather than by ctest, which lists the tests without their environment. The
+    // offscreen screen is made large enough to hold the whole window at twice the scale,
+    // so that what the window put in its backing store can be read back whole.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" OFFSCREEN_CONFIG);
 #ifdef TEST_SCALE_FACTOR

@@ -33,8 +33,7 @@ struct Composition {
 };
 Composition Compose(std::span<const Layer> layers, const TRegion &cover, TRegion damage);
 
-// What of a layer is to be seen where nothing else is shown: what it paints, less what
-// the native controls cover.
+// What of a layer the native controls leave to be seen: what it paints, less their cover.
 TRegion Uncovered(const Layer &layer, const TRegion &cover);
 
 // What changes on screen when layer `index` has just been shown or hidden: `uncovered`,

@@ -1,7 +1,7 @@
 // A set of pixels as rectangles in bands, the form X11's and Qt's regions take: sorted by
 // top, then left; the rectangles of a band share its top and bottom and neither touch nor
-// overlap; touching bands with the same spans are one. Windows need a few dozen rectangles
-// at most, so plain lists do.
+// overlap. The operations also join touching bands with the same spans. Windows need a
+// few dozen rectangles at most, so plain lists do.
 #pragma once
 
 #include "Types.h"

@@ -38,12 +38,12 @@ public:
         if (ratio != 1.0)
             painter_.scale(1 / ratio, 1 / ratio);
         if (ratio == std::floor(ratio))
-            target_ = BackingImage();
+            direct_ = OpenBackingImage();
     }
 
     void FillBackground(const TRegion &region) override {
         for (const TRect &r : region.Rects()) {
-            if (!target_) {
+            if (!direct_) {
                 painter_.fillRect(QRect(r.left, r.top, r.Width(), r.Height()), background_);
                 continue;
             }
@@ -56,7 +56,7 @@ public:
     }
 
     void Draw(const TBitmap &bitmap, TPoint origin, const TRegion &clip) override {
-        if (target_) {
+        if (direct_) {
             const TRect picture = TRect::At(origin, {bitmap.width, bitmap.height});
             for (const TRect &r : clip.Rects()) {
                 const TRect on = r & picture & bounds_;
@@ -83,24 +83,24 @@ public:
     }
 
 private:
-    // The image the painter draws into, if it takes 0xFFRRGGBB pixels as they are, with
-    // where this widget lies in it.
-    QImage *BackingImage() {
+    // Finds the image the painter draws into and where this widget lies in it; false if
+    // there is none that takes 0xFFRRGGBB pixels as they are.
+    bool OpenBackingImage() {
         QPaintDevice *device = painter_.paintEngine()->paintDevice();
         const QTransform transform = painter_.deviceTransform();
         if (!device || device->devType() != QInternal::Image ||
             transform.type() > QTransform::TxTranslate)
-            return nullptr;
+            return false;
         auto *image = static_cast<QImage *>(device);
         const QImage::Format format = image->format();
         if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
             format != QImage::Format_ARGB32_Premultiplied)
-            return nullptr;
+            return false;
         offset_ = {static_cast<int>(transform.dx()), static_cast<int>(transform.dy())};
         bounds_ = {-offset_.x, -offset_.y, image->width() - offset_.x, image->height() - offset_.y};
         bits_ = image->bits();
         stride_ = image->bytesPerLine();
-        return image;
+        return true;
     }
     // Row y of this widget in the backing image.
     QRgb *Row(int y) const {
@@ -110,7 +110,7 @@ private:
     QPainter painter_;
     QColor background_;
     QRgb pixel_;
-    QImage *target_ = nullptr;
+    bool direct_ = false; // writing into the backing image, not drawing through Qt
     uchar *bits_ = nullptr;
     qsizetype stride_ = 0;
     TPoint offset_;
