@@ -14,6 +14,7 @@
 #include <QBackingStore>
 #include <QPainter>
 #include <QPicture>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -132,6 +133,25 @@ struct Window : ::testing::Test {
         const QRect area(ClientArea()->mapTo(Win(), QPoint(0, 0)) * ratio,
                          ClientArea()->size() * ratio);
         return static_cast<QImage *>(store)->copy(area).convertToFormat(QImage::Format_RGB32);
+    }
+
+    // Scrolled, the window puts each card where it belongs: the part of the client area in
+    // view, as the window has put it on screen, is what painting the area anew gives.
+    void ExpectScrolledStepsInPlace() {
+        Win()->resize(200, 150);
+        QApplication::processEvents();
+        Win()->horizontalScrollBar()->setValue(30);
+        Win()->verticalScrollBar()->setValue(60);
+        const qreal ratio = ClientArea()->devicePixelRatioF();
+        const QRect inView(ClientArea()->mapFrom(Win()->viewport(), QPoint(0, 0)) * ratio,
+                           Win()->viewport()->size() * ratio);
+        ASSERT_EQ(inView.topLeft(), QPoint(30, 60) * ratio);
+        for (int press = 1; press <= 3; ++press) {
+            SCOPED_TRACE("press " + std::to_string(press));
+            form->Button1Click();
+            EXPECT_EQ(Shown().copy(inView),
+                      Screen().convertToFormat(QImage::Format_RGB32).copy(inView));
+        }
     }
 
 #ifdef DJPEG

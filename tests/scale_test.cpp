@@ -47,3 +47,9 @@ TEST_F(Window, AtTwiceTheScaleSteppingTwiceThroughTheStackShowsEachCardAlone) {
     ASSERT_EQ(Win()->devicePixelRatio(), 2);
     ExpectTwoRoundsOfSteps();
 }
+
+TEST_F(Window, AtTwiceTheScaleAScrolledWindowShowsItsCardsInPlace) {
+    ShowWindow();
+    ASSERT_EQ(Win()->devicePixelRatio(), 2);
+    ExpectScrolledStepsInPlace();
+}

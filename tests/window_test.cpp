@@ -267,6 +267,11 @@ TEST_F(Window, HigherPictureLiesOnTopAndHiddenOnesShowWhatIsBeneath) {
     EXPECT_EQ(at(50, 80), background);
 }
 
+TEST_F(Window, AScrolledWindowShowsItsCardsInPlace) {
+    ShowWindow();
+    ExpectScrolledStepsInPlace();
+}
+
 // Shrinking the window below the visible components brings scroll bars that reach them
 // all; growing it removes them and only shows more background. Nothing moves.
 TEST_F(Window, ScrollBarsAppearWhenTheWindowIsTooSmall) {

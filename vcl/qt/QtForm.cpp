@@ -12,7 +12,6 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTimer>
@@ -20,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace vcl::qt {
 
@@ -27,36 +27,44 @@ namespace {
 
 // Draws in device pixels, whatever the screen's scale. Where the window's backing store is
 // a 32-bit image at a whole-number scale, as on X11, on Wayland and offscreen, pictures and
-// background go into it directly, row by row: the pictures are opaque and already in its
-// pixel format, and Qt would set up a clip of its own for each of the rectangles that the
-// buttons cut a card into. Elsewhere Qt draws them.
+// background go into it directly, row by row, with no painter: the pictures are opaque and
+// already in its pixel format, and Qt would set up a clip of its own for each of the
+// rectangles that the buttons cut a card into. Elsewhere (a fractional scale, a grab, a
+// recording) Qt draws them.
 class Painter : public Canvas {
 public:
-    Painter(QWidget *widget, QColor background)
-        : painter_(widget), background_(background), pixel_(background.rgb()) {
+    // `device` and `offset`: where the widget's painting goes, as QWidget::redirected()
+    // tells during a paint event.
+    Painter(QWidget *widget, QColor background, QPaintDevice *device, QPoint offset)
+        : background_(background), pixel_(background.rgb()) {
         const qreal ratio = widget->devicePixelRatioF();
+        if (ratio == std::floor(ratio) && OpenBackingImage(device, offset * ratio))
+            return;
+        painter_.emplace(widget);
         if (ratio != 1.0)
-            painter_.scale(1 / ratio, 1 / ratio);
-        if (ratio == std::floor(ratio))
-            direct_ = OpenBackingImage();
+            painter_->scale(1 / ratio, 1 / ratio);
     }
 
     void FillBackground(const TRegion &region) override {
         for (const TRect &r : region.Rects()) {
-            if (!direct_) {
-                painter_.fillRect(QRect(r.left, r.top, r.Width(), r.Height()), background_);
+            if (painter_) {
+                painter_->fillRect(QRect(r.left, r.top, r.Width(), r.Height()), background_);
                 continue;
             }
             const TRect on = r & bounds_;
             if (on.Empty())
                 continue;
-            for (int y = on.top; y < on.bottom; ++y)
-                std::fill_n(Row(y) + on.left, on.Width(), pixel_);
+            // One row filled, then copied down: a copy runs at the memory's speed, a
+            // fill of one pixel at a time several times slower.
+            QRgb *const first = Row(on.top) + on.left;
+            std::fill_n(first, on.Width(), pixel_);
+            for (int y = on.top + 1; y < on.bottom; ++y)
+                std::copy_n(first, on.Width(), Row(y) + on.left);
         }
     }
 
     void Draw(const TBitmap &bitmap, TPoint origin, const TRegion &clip) override {
-        if (direct_) {
+        if (!painter_) {
             const TRect picture = TRect::At(origin, {bitmap.width, bitmap.height});
             for (const TRect &r : clip.Rects()) {
                 const TRect on = r & picture & bounds_;
@@ -76,28 +84,26 @@ public:
         const QImage image(reinterpret_cast<const uchar *>(bitmap.pixels.data()), bitmap.width,
                            bitmap.height, bitmap.width * 4, QImage::Format_RGB32);
         for (const TRect &r : clip.Rects()) {
-            painter_.setClipRect(QRect(r.left, r.top, r.Width(), r.Height()));
-            painter_.drawImage(QPoint(origin.x, origin.y), image);
+            painter_->setClipRect(QRect(r.left, r.top, r.Width(), r.Height()));
+            painter_->drawImage(QPoint(origin.x, origin.y), image);
         }
-        painter_.setClipping(false);
+        painter_->setClipping(false);
     }
 
 private:
-    // Finds the image the painter draws into and where this widget lies in it; false if
-    // there is none that takes 0xFFRRGGBB pixels as they are.
-    bool OpenBackingImage() {
-        QPaintDevice *device = painter_.paintEngine()->paintDevice();
-        const QTransform transform = painter_.deviceTransform();
-        if (!device || device->devType() != QInternal::Image ||
-            transform.type() > QTransform::TxTranslate)
+    // Takes the image the widget paints into, if it takes 0xFFRRGGBB pixels as they are;
+    // `offset` is where the image's top-left lies from the widget's, in device pixels.
+    bool OpenBackingImage(QPaintDevice *device, QPoint offset) {
+        if (!device || device->devType() != QInternal::Image)
             return false;
         auto *image = static_cast<QImage *>(device);
         const QImage::Format format = image->format();
         if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
             format != QImage::Format_ARGB32_Premultiplied)
             return false;
-        offset_ = {static_cast<int>(transform.dx()), static_cast<int>(transform.dy())};
-        bounds_ = {-offset_.x, -offset_.y, image->width() - offset_.x, image->height() - offset_.y};
+        offset_ = {-offset.x(), -offset.y()};
+        bounds_ = {offset.x(), offset.y(), image->width() + offset.x(),
+                   image->height() + offset.y()};
         bits_ = image->bits();
         stride_ = image->bytesPerLine();
         return true;
@@ -107,14 +113,13 @@ private:
         return reinterpret_cast<QRgb *>(bits_ + (y + offset_.y) * stride_) + offset_.x;
     }
 
-    QPainter painter_;
+    std::optional<QPainter> painter_; // only where Qt draws
     QColor background_;
     QRgb pixel_;
-    bool direct_ = false; // writing into the backing image, not drawing through Qt
     uchar *bits_ = nullptr;
     qsizetype stride_ = 0;
-    TPoint offset_;
-    TRect bounds_; // the backing image, in this widget's device pixels
+    TPoint offset_; // this widget's top-left in the backing image
+    TRect bounds_;  // the backing image, in this widget's device pixels
 };
 
 QColor ToQColor(TColor c) {
@@ -164,7 +169,9 @@ ClientArea::ClientArea(TForm &form) : form_(form) {
 
 void ClientArea::paintEvent(QPaintEvent *event) {
     auto *window = Window(form_);
-    Painter painter(this, palette().color(QPalette::Window));
+    QPoint offset;
+    QPaintDevice *device = redirected(&offset);
+    Painter painter(this, palette().color(QPalette::Window), device, offset);
     form_.PaintPictures(painter, window->Device(event->region()));
 }
 
