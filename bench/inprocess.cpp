@@ -1,7 +1,7 @@
 // What the user waits for once the window is up, each against a floor run in the same
 // process, the two alternating round by round:
 //   step/*           one press of "suivant" and the repaint it causes, pictures decoded,
-//                    against the card floor widget and against the last release's floor;
+//                    against the card floor widget;
 //   first_display/*  decoding a card picture and painting it the first time.
 // Run on the offscreen platform. Read the per-item time (1 / items_per_second).
 #include "CardFloor.h"
@@ -12,7 +12,6 @@
 #include "Unit1.h"
 
 #include <QApplication>
-#include <QPainter>
 #include <QWidget>
 
 #include <benchmark/benchmark.h>
@@ -94,18 +93,6 @@ void StepProgram(benchmark::State &state) {
     });
 }
 
-// The mean size of the card pictures, from their headers.
-QSize MeanCardSize() {
-    int width = 0, height = 0;
-    for (const auto &picture : cards::Pictures) {
-        const TSize size = std::get<TSize>(TJPEGImage::ReadSize(picture));
-        width += size.width;
-        height += size.height;
-    }
-    const int count = static_cast<int>(cards::Pictures.size());
-    return {(width + count / 2) / count, (height + count / 2) / count};
-}
-
 // The floor: one plain widget holding the 32 decoded cards, showing the next at each press.
 struct CardFloorWindow {
     QWidget window;
@@ -125,49 +112,6 @@ void StepFloor(benchmark::State &state) {
         cardFloorWindow = std::make_unique<CardFloorWindow>();
     CardFloor *cards = cardFloorWindow->cards;
     TimePresses(state, {cards}, [cards] { cards->ShowNext(); });
-}
-
-// The floor of the last release, kept to compare the two: two decoded pictures of the
-// cards' mean size, in one colour each, swapped at each press.
-class FloorPicture : public QWidget {
-public:
-    FloorPicture(QWidget *parent, Qt::GlobalColor colour)
-        : QWidget(parent), image_(MeanCardSize(), QImage::Format_RGB32) {
-        image_.fill(colour);
-        setGeometry(16, 48, image_.width(), image_.height());
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override { QPainter(this).drawImage(0, 0, image_); }
-
-private:
-    QImage image_;
-};
-
-struct FloorWindow {
-    QWidget window;
-    FloorPicture *pictures[2] = {new FloorPicture(&window, Qt::darkRed),
-                                 new FloorPicture(&window, Qt::darkBlue)};
-    FloorWindow() {
-        window.setAutoFillBackground(true);
-        window.resize(334, 396);
-        pictures[1]->hide();
-        window.show();
-        Settle();
-    }
-};
-
-std::unique_ptr<FloorWindow> floorWindow;
-
-void StepOldFloor(benchmark::State &state) {
-    if (!floorWindow)
-        floorWindow = std::make_unique<FloorWindow>();
-    FloorWindow &bare = *floorWindow;
-    TimePresses(state, {bare.pictures[0], bare.pictures[1]}, [&bare] {
-        const int shown = bare.pictures[0]->isHidden() ? 0 : 1;
-        bare.pictures[shown]->show();
-        bare.pictures[1 - shown]->hide();
-    });
 }
 
 // --- first display ----------------------------------------------------------------------
@@ -278,7 +222,7 @@ int main(int argc, char **argv) {
         std::vector<Kind> kinds;
     };
     const Figure figures[] = {
-        {"step", {{"program", StepProgram}, {"floor", StepFloor}, {"oldfloor", StepOldFloor}}},
+        {"step", {{"program", StepProgram}, {"floor", StepFloor}}},
         {"first_display", {{"program", FirstDisplayProgram}, {"floor", FirstDisplayFloor}}}};
     for (const Figure &figure : figures)
         for (int round = 1; round <= rounds; ++round)
@@ -294,6 +238,5 @@ int main(int argc, char **argv) {
     benchmark::Shutdown();
     programWindow.reset();
     cardFloorWindow.reset();
-    floorWindow.reset();
     return 0;
 }

@@ -6,7 +6,8 @@
 # too, under Wine, against Windows floors built by that preset.
 set -eu
 
-startup_rounds=31   # start-ups of each program, after 2 not counted
+startup_rounds=401  # start-ups of each program, after 2 not counted
+win_startup_rounds=31 # the same under Wine, where a start-up takes ten times as long
 press_rounds=7      # start-ups of each program, after 1 not counted, for the presses
 press_cycles=3      # timed rounds of the 32 cards in each start-up
 inprocess_rounds=15 # Google Benchmark runs of each, 0.1 s or more each
@@ -97,8 +98,8 @@ if [ "$windows" = 1 ]; then
 
     # Wine first puts the window's background over the whole of it, then its controls: the
     # frame ends at the last drawing that 100 ms without drawing follow.
-    echo "Windows start-up to first frame, under Wine, $startup_rounds runs each ..." >&2
-    "$bin/bench/bench_startup" --settle=100 "$startup_rounds" 2 program="$work/wine-program" \
+    echo "Windows start-up to first frame, under Wine, $win_startup_rounds runs each ..." >&2
+    "$bin/bench/bench_startup" --settle=100 "$win_startup_rounds" 2 program="$work/wine-program" \
         floor="$work/wine-bare" >"$work/win_startup"
     sed 's/^/win_startup /' "$work/win_startup" >>"$work/samples"
 
@@ -134,18 +135,18 @@ while [ "$i" -lt "$memory_rounds" ]; do
     echo "memory program $kib" >>"$work/samples"
     kib=$(offscreen "$bin/bench/bench_memory_card_floor")
     echo "memory floor $kib" >>"$work/samples"
-    kib=$(offscreen "$bin/bench/bench_memory_floor")
-    echo "memory oldfloor $kib" >>"$work/samples"
     i=$((i + 1))
 done
 
 # Each row: the median, min and max of the program's runs and of a floor's, and the
-# ratio of the two medians against its goal. The last release's floors stay for one
-# release beside the new ones, marked as such; the plain Xlib client is the limit for any
-# X client, with no goal.
+# ratio of the two medians against its goal; for start-up, where each round starts the
+# program and then its floor, the median of the rounds' own ratios: a start-up varies by
+# a fifth from one to the next and the machine's speed drifts over the run, and the two
+# start-ups of a round meet the same drift. The plain Xlib client is the limit for any X
+# client, with no goal.
 awk -v windows="$windows" '
     BEGIN {
-        rows = "startup/floor step/floor press/floor press/limit first_display/floor memory/floor step/oldfloor memory/oldfloor"
+        rows = "startup/floor step/floor press/floor press/limit first_display/floor memory/floor"
         if (windows) rows = rows " win_startup/floor win_press/floor"
         n = split(rows, order, " ")
         caption["startup/floor"] = "Start-up to first frame"; goal["startup/floor"] = 1.05
@@ -154,13 +155,12 @@ awk -v windows="$windows" '
         caption["press/limit"] = "Press to screen, Xlib limit"; goal["press/limit"] = "-"
         caption["first_display/floor"] = "First display of a card"; goal["first_display/floor"] = 1.10
         caption["memory/floor"] = "Peak memory, all cards shown"; goal["memory/floor"] = 1.05
-        caption["step/oldfloor"] = "Step, old floor"; goal["step/oldfloor"] = 1.20
-        caption["memory/oldfloor"] = "Peak memory, old floor"; goal["memory/oldfloor"] = 1.30
         caption["win_startup/floor"] = "Windows start-up (Wine)"; goal["win_startup/floor"] = 1.10
         caption["win_press/floor"] = "Windows press to screen (Wine)"; goal["win_press/floor"] = 1.10
         unit["startup"] = "ms"; unit["step"] = "us"; unit["press"] = "ms"; unit["first_display"] = "us"; unit["memory"] = "MiB"
         unit["win_startup"] = "ms"; unit["win_press"] = "ms"
         scale["memory"] = 1 / 1024
+        paired["startup/floor"] = 1; paired["win_startup/floor"] = 1
     }
     { value = $3 * ($1 in scale ? scale[$1] : 1); key = $1 SUBSEP $2; samples[key, ++count[key]] = value }
     function sort(key, m,   i, j, t) {
@@ -183,6 +183,14 @@ awk -v windows="$windows" '
             split(order[r], part, "/"); fig = part[1]; kind = part[2]
             if (!stats(fig, "program") || !stats(fig, kind)) { print "run.sh: no samples for " order[r] > "/dev/stderr"; bad = 1; continue }
             ratio = median["program"] / median[kind]
+            if (order[r] in paired) {
+                if (count[fig SUBSEP "program"] != count[fig SUBSEP kind]) { print "run.sh: unpaired rounds for " order[r] > "/dev/stderr"; bad = 1; continue }
+                for (i = 1; i <= count[fig SUBSEP kind]; i++)
+                    samples[fig SUBSEP "rounds", i] = samples[fig SUBSEP "program", i] / samples[fig SUBSEP kind, i]
+                count[fig SUBSEP "rounds"] = count[fig SUBSEP kind]
+                stats(fig, "rounds")
+                ratio = median["rounds"]
+            }
             met = goal[order[r]] == "-" ? "-" : ratio <= goal[order[r]] ? "yes" : "no"
             u = unit[fig]
             printf "%-30s %7.3f %-3s %9.3f-%-9.3f %7.3f %-3s %6.3f %5s  %s\n", caption[order[r]], median["program"], u,
