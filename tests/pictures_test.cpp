@@ -329,9 +329,9 @@ TEST_F(Pictures, SteppingTwiceThroughTheStackShowsEachCardAlone) {
 // the lower one showing only in the strip below it.
 TEST_F(Pictures, CodeLinesOverACardThenTwoPicksDownTheStack) {
     // The design's value line (17 rows from y 32) ends on the cards' first row, y 48; a
-    // font one row shorter stops above it.
+    // font one row shorter stops above it. Asked where it lies, a label sizes itself.
     QWidget *valueLine = W(form->StaticText2);
-    valueLine->move(8, 49 - valueLine->height());
+    valueLine->move(8, 49 - form->StaticText2->BoundsRect().Height());
     ShowWindow();
     for (int n = 0; n < 5; ++n)
         form->Button1Click();

@@ -77,7 +77,9 @@ TEST_F(Window, EveryComponentIsAsDesigned) {
             EXPECT_EQ(label->text(), QString::fromUtf8(d.caption));
             EXPECT_EQ(label->focusPolicy(), Qt::NoFocus);
             EXPECT_TRUE(label->autoFillBackground()) << "opaque";
-            // Sized to its text; at this font about the design's size.
+            // Sized to its text, once it shows; at this font about the design's size.
+            if (hiddenAtStart)
+                control->Show();
             EXPECT_EQ(label->width(), label->fontMetrics().horizontalAdvance(label->text()) + 4);
             EXPECT_NEAR(label->width(), d.width, d.width / 8);
             EXPECT_NEAR(label->height(), d.height, 2);

@@ -129,6 +129,8 @@ void TForm::DoCreate() {
         return a->Design().tabOrder < b->Design().tabOrder;
     });
     native_->SetTabOrder(order);
+    // Nothing is on screen before, and what OnCreate hid needs no place in the geometry.
+    created_ = true;
     UpdateExtent(CurrentGeometry());
 }
 
@@ -155,8 +157,10 @@ TForm::Geometry &TForm::CurrentGeometry() const {
 
 vcl::Layer TForm::ComposedAs(const TImage &picture, double scale) const {
     const TGraphic *graphic = picture.Picture();
-    return {vcl::Scaled(picture.Design().Bounds(), scale), graphic ? graphic->Size() : TSize{},
-            graphic && picture.Visible()};
+    // A hidden picture's size is read from it once it shows.
+    const bool visible = graphic && picture.Visible();
+    return {vcl::Scaled(picture.Design().Bounds(), scale), visible ? graphic->Size() : TSize{},
+            visible};
 }
 
 std::size_t TForm::PictureIndex(const TImage &picture) const {
@@ -169,6 +173,8 @@ const TRegion &TForm::Cover() const {
 }
 
 void TForm::PictureChanged(TImage &picture) {
+    if (!created_)
+        return;
     Geometry &geometry = CurrentGeometry();
     const std::size_t index = PictureIndex(picture);
     vcl::Layer &layer = geometry.layers[index];
@@ -183,13 +189,20 @@ void TForm::VisibilityChanged(TControl &control) {
         native->Native().SetVisible(control.Visible());
         geometry_.scale = 0; // the cover changed
     }
-    Geometry &geometry = CurrentGeometry();
-    if (auto *picture = dynamic_cast<TImage *>(&control)) {
-        const std::size_t index = PictureIndex(*picture);
-        geometry.layers[index].visible = picture->Picture() && picture->Visible();
-        native_->Invalidate(vcl::Exposed(geometry.layers, index, geometry.uncovered[index]));
+    if (created_) {
+        Geometry &geometry = CurrentGeometry();
+        if (auto *picture = dynamic_cast<TImage *>(&control)) {
+            const std::size_t index = PictureIndex(*picture);
+            vcl::Layer &layer = geometry.layers[index];
+            layer.visible = picture->Picture() && picture->Visible();
+            if (layer.visible && layer.picture.Empty()) {
+                layer = ComposedAs(*picture, geometry.scale);
+                geometry.uncovered[index] = vcl::Uncovered(layer, geometry.cover);
+            }
+            native_->Invalidate(vcl::Exposed(geometry.layers, index, geometry.uncovered[index]));
+        }
+        UpdateExtent(geometry);
     }
-    UpdateExtent(geometry);
     if (!native_->ScreenReaderListening()) {
         const auto index = static_cast<std::size_t>(
             std::find(controls_.begin(), controls_.end(), &control) - controls_.begin());

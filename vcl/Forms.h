@@ -89,6 +89,7 @@ private:
     TSize extent_; // as last given to the window
     // For screen readers: which of controls_ showed when the last line was said.
     std::vector<bool> announced_;
+    bool created_ = false; // DoCreate has run: the geometry is kept from then on
     bool announcing_ = false;
     std::shared_ptr<bool> alive_; // for what is posted to the event loop
 };

@@ -139,9 +139,37 @@ public:
     TRect Bounds() const override { return ToDevice(widget_->geometry(), window_.Scale()); }
     QWidget *Widget() const { return widget_; }
 
-private:
+protected:
     QWidget *widget_;
     FormWindow &window_;
+};
+
+// Sized to its text with a two-pixel margin around it, as the design's labels are, once
+// it shows or is asked where it lies: measuring a text loads a glyph for each of its
+// characters, which for a label hidden as the window starts can wait.
+class Label : public ControlWidget {
+public:
+    using ControlWidget::ControlWidget;
+    void SetVisible(bool visible) override {
+        if (visible)
+            Fit();
+        ControlWidget::SetVisible(visible);
+    }
+    TRect Bounds() const override {
+        Fit();
+        return ControlWidget::Bounds();
+    }
+
+private:
+    void Fit() const {
+        if (fitted_)
+            return;
+        fitted_ = true;
+        auto *label = static_cast<QLabel *>(widget_);
+        const QFontMetrics metrics = label->fontMetrics();
+        label->resize(metrics.horizontalAdvance(label->text()) + 4, metrics.height() + 4);
+    }
+    mutable bool fitted_ = false;
 };
 
 class Timer : public NativeTimer {
@@ -264,12 +292,9 @@ std::unique_ptr<NativeControl> FormWindow::CreateLabel(TStaticText &label) {
         p.setColor(QPalette::WindowText, ToQColor(label.FontColor()));
         widget->setPalette(p);
     }
-    // Sized to the text with a two-pixel margin around it, as the design's labels are.
     widget->setContentsMargins(2, 2, 2, 2);
-    const QFontMetrics metrics = widget->fontMetrics();
-    widget->setGeometry(label.Design().left, label.Design().top,
-                        metrics.horizontalAdvance(widget->text()) + 4, metrics.height() + 4);
-    return std::make_unique<ControlWidget>(widget, *this);
+    widget->move(label.Design().left, label.Design().top);
+    return std::make_unique<Label>(widget, *this);
 }
 
 void FormWindow::Invalidate(const TRegion &region) {
