@@ -203,7 +203,9 @@ void TForm::VisibilityChanged(TControl &control) {
         }
         UpdateExtent(geometry);
     }
-    if (!native_->ScreenReaderListening()) {
+    // Before the form is created nothing is on screen to announce, and asking whether a
+    // screen reader listens would load what speaks to one before the window shows.
+    if (!created_ || !native_->ScreenReaderListening()) {
         const auto index = static_cast<std::size_t>(
             std::find(controls_.begin(), controls_.end(), &control) - controls_.begin());
         announced_[index] = control.Visible();
