@@ -129,7 +129,8 @@ void TForm::DoCreate() {
         return a->Design().tabOrder < b->Design().tabOrder;
     });
     native_->SetTabOrder(order);
-    // Nothing is on screen before, and what OnCreate hid needs no place in the geometry.
+    // The geometry is built from here on, once: before, nothing is on screen, and building
+    // it would measure components that OnCreate is about to hide.
     created_ = true;
     UpdateExtent(CurrentGeometry());
 }
@@ -145,22 +146,24 @@ TForm::Geometry &TForm::CurrentGeometry() const {
         for (const TWinControl *control : natives_)
             if (control->Visible())
                 geometry_.cover.Add(control->BoundsRect());
-        geometry_.layers.clear();
-        geometry_.uncovered.clear();
-        for (const TImage *picture : pictures_) {
-            geometry_.layers.push_back(ComposedAs(*picture, scale));
-            geometry_.uncovered.push_back(vcl::Uncovered(geometry_.layers.back(), geometry_.cover));
-        }
+        geometry_.layers.resize(pictures_.size());
+        geometry_.uncovered.resize(pictures_.size());
+        for (std::size_t i = 0; i < pictures_.size(); ++i)
+            Recompose(geometry_, i);
     }
     return geometry_;
 }
 
-vcl::Layer TForm::ComposedAs(const TImage &picture, double scale) const {
+// Picture `index`'s layer as the control stands now, and what of it the cover leaves. A
+// hidden picture's size is read from it once it shows.
+void TForm::Recompose(Geometry &geometry, std::size_t index) const {
+    const TImage &picture = *pictures_[index];
     const TGraphic *graphic = picture.Picture();
-    // A hidden picture's size is read from it once it shows.
     const bool visible = graphic && picture.Visible();
-    return {vcl::Scaled(picture.Design().Bounds(), scale), visible ? graphic->Size() : TSize{},
-            visible};
+    vcl::Layer &layer = geometry.layers[index];
+    layer = {vcl::Scaled(picture.Design().Bounds(), geometry.scale),
+             visible ? graphic->Size() : TSize{}, visible};
+    geometry.uncovered[index] = vcl::Uncovered(layer, geometry.cover);
 }
 
 std::size_t TForm::PictureIndex(const TImage &picture) const {
@@ -177,11 +180,9 @@ void TForm::PictureChanged(TImage &picture) {
         return;
     Geometry &geometry = CurrentGeometry();
     const std::size_t index = PictureIndex(picture);
-    vcl::Layer &layer = geometry.layers[index];
-    const TRect before = layer.area;
-    layer = ComposedAs(picture, geometry.scale);
-    geometry.uncovered[index] = vcl::Uncovered(layer, geometry.cover);
-    native_->Invalidate(TRegion(before).Add(layer.area));
+    const TRect before = geometry.layers[index].area;
+    Recompose(geometry, index);
+    native_->Invalidate(TRegion(before).Add(geometry.layers[index].area));
 }
 
 void TForm::VisibilityChanged(TControl &control) {
@@ -195,10 +196,8 @@ void TForm::VisibilityChanged(TControl &control) {
             const std::size_t index = PictureIndex(*picture);
             vcl::Layer &layer = geometry.layers[index];
             layer.visible = picture->Picture() && picture->Visible();
-            if (layer.visible && layer.picture.Empty()) {
-                layer = ComposedAs(*picture, geometry.scale);
-                geometry.uncovered[index] = vcl::Uncovered(layer, geometry.cover);
-            }
+            if (layer.visible && layer.picture.Empty())
+                Recompose(geometry, index);
             native_->Invalidate(vcl::Exposed(geometry.layers, index, geometry.uncovered[index]));
         }
         UpdateExtent(geometry);

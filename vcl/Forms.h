@@ -73,7 +73,7 @@ private:
         TRegion cover;
     };
     Geometry &CurrentGeometry() const;
-    vcl::Layer ComposedAs(const TImage &picture, double scale) const;
+    void Recompose(Geometry &geometry, std::size_t index) const;
     std::size_t PictureIndex(const TImage &picture) const;
     void UpdateExtent(const Geometry &geometry);
     void Announce();
