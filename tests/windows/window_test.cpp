@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -177,11 +178,8 @@ TEST_F(WindowTest, ScaleRule) {
     ReleaseDC(nullptr, screen);
     EXPECT_EQ(dpi, MORVELIN_DPI);
     EXPECT_DOUBLE_EQ(Scale(), metrics.tmHeight / 13.0);
-    if (dpi == 96) {
-        EXPECT_EQ(metrics.tmHeight, 13);
-    } else {
-        EXPECT_GT(Scale(), 1.15); // the font grew with the resolution
-    }
+    // Wine's MS Sans Serif: 13 pixels high at 96 dpi, 20 at 144.
+    EXPECT_EQ(metrics.tmHeight, MORVELIN_DPI == 96 ? 13 : 20);
 }
 
 // Every button and label at its design place, scaled; buttons at their design size,
@@ -392,6 +390,14 @@ TEST_F(WindowTest, BrokenPictureReportedOnce) {
         for (int x = area.left;
              x < std::min(area.right, vcl::Scaled({240, 0, 0, false}, Scale()).left); x += 7)
             ASSERT_EQ(shown.Pixel(x, y), bare.Pixel(x, y)) << x << ", " << y;
+    // Shown again on the second pass through the stack (press 34): no second box.
+    for (int press = 2; press <= 34; ++press) {
+        form->Button1Click();
+        UpdateWindow(hwnd);
+    }
+    ASSERT_TRUE(form->Image1->Visible());
+    Pump(100);
+    EXPECT_EQ(reported.size(), 1u);
 }
 
 // The real box: an error icon, the title, the text, owned by the window; the event loop
@@ -473,6 +479,185 @@ TEST_F(WindowTest, ScrollsWhenSmaller) {
     EXPECT_FALSE(GetWindowLongPtrW(hwnd, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL));
     EXPECT_EQ(form->Button3->BoundsRect(), designed);
 }
+
+// The client area as painting it whole gives it now.
+TBitmap PaintedWhole(HWND hwnd, const std::function<TBitmap()> &screen) {
+    RedrawWindow(hwnd, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    return screen();
+}
+
+// Made half its size and scrolled to the end of both bars.
+void ShrinkAndScrollToTheEnd(HWND hwnd) {
+    RECT w;
+    GetWindowRect(hwnd, &w);
+    SetWindowPos(hwnd, nullptr, 0, 0, (w.right - w.left) / 2, (w.bottom - w.top) / 2,
+                 SWP_NOMOVE | SWP_NOZORDER);
+    SendMessageW(hwnd, WM_HSCROLL, SB_BOTTOM, 0);
+    SendMessageW(hwnd, WM_VSCROLL, SB_BOTTOM, 0);
+}
+
+// Scrolled to its end, the window shows the content's last row and column: its far edges,
+// those of the visible controls and pictures, are the client area's, and the last label
+// lies whole in view.
+TEST_F(WindowTest, ScrolledToTheEndTheLastRowAndColumnShow) {
+    ShowWindow();
+    form->Button1Click(); // card 1, whose area reaches lowest of the pictures
+    ShrinkAndScrollToTheEnd(hwnd);
+    Pump(50);
+    TRect content;
+    for (const auto &row : TForm1::Design)
+        if (auto *control = dynamic_cast<TControl *>(form->FindComponent(row.design.name));
+            control && control->Visible())
+            content = content | control->BoundsRect();
+    const POINT origin = vcl::win32::Window(*form)->Origin();
+    RECT client;
+    GetClientRect(hwnd, &client);
+    ASSERT_LT(client.right, content.right);
+    ASSERT_LT(client.bottom, content.bottom);
+    EXPECT_EQ(origin.x + client.right, content.right);
+    EXPECT_EQ(origin.y + client.bottom, content.bottom);
+    const RECT last = ClientRectOf(Child("StaticText4"));
+    EXPECT_GE(last.left, 0);
+    EXPECT_GE(last.top, 0);
+    EXPECT_LE(last.right, client.right);
+    EXPECT_LE(last.bottom, client.bottom);
+}
+
+// Scrolled to its end, each step repaints all that it changes: what the window shows is
+// what painting it whole gives, through a whole pass of the stack.
+TEST_F(WindowTest, StepsWhileScrolledRepaintExactlyWhatChanged) {
+    ShowWindow();
+    ShrinkAndScrollToTheEnd(hwnd);
+    Pump(50);
+    ASSERT_GT(vcl::win32::Window(*form)->Origin().y, 0);
+    for (int press = 1; press <= 34; ++press) {
+        form->Button1Click();
+        const TBitmap shown = Screen();
+        const TBitmap whole = PaintedWhole(hwnd, [this] { return Screen(); });
+        int wrong = 0;
+        for (std::size_t i = 0; i < shown.pixels.size(); ++i)
+            wrong += shown.pixels[i] != whole.pixels[i];
+        ASSERT_EQ(wrong, 0) << "press " << press;
+    }
+}
+
+std::uint32_t SystemColour(int index) {
+    const COLORREF c = GetSysColor(index);
+    return 0xFF000000u | GetRValue(c) << 16 | GetGValue(c) << 8 | GetBValue(c);
+}
+
+// Every label paints its whole box opaquely: the window colour around its text, also
+// where the box lies over a card, and the text in the label's colour, the credit line's
+// navy. Read back from the screen.
+TEST_F(WindowTest, LabelsAreOpaqueWithTheirTextInTheirColour) {
+    ShowWindow();
+    for (int press = 0; press < 3; ++press)
+        form->Button1Click(); // card 3: its first row lies under the value line's last
+    form->Button2Click();     // the code lines
+    ASSERT_TRUE(form->Image3->Visible() && form->StaticText2->Visible());
+    const std::uint32_t face = ButtonFace(), text = SystemColour(COLOR_WINDOWTEXT);
+    const auto expectOpaque = [&](const char *name, std::uint32_t colour,
+                                  const char *where = "in place") {
+        SCOPED_TRACE(std::string(name) + " " + where);
+        const TBitmap screen = Screen();
+        const RECT r = ClientRectOf(Child(name));
+        const int margin = static_cast<int>(std::lround(2 * Scale()));
+        int faces = 0, inks = 0, other = 0, ring = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) {
+                const std::uint32_t p = screen.Pixel(x, y);
+                faces += p == face;
+                inks += p == colour;
+                other += p != face && p != colour;
+                const bool inMargin = x < r.left + margin || x >= r.right - margin ||
+                                      y < r.top + margin || y >= r.bottom - margin;
+                ring += inMargin && p != face;
+            }
+        EXPECT_EQ(other, 0) << "pixels neither the window colour nor the text's";
+        EXPECT_EQ(ring, 0) << "margin pixels not the window colour";
+        EXPECT_GT(faces, 0);
+        EXPECT_GT(inks, 20) << "text pixels";
+    };
+    expectOpaque("StaticText1", text);
+    expectOpaque("StaticText2", text);
+    expectOpaque("StaticText3", 0xFF000080); // navy
+    expectOpaque("StaticText4", text);
+    // Moved over the middle of the card, the value line still hides what lies beneath.
+    const RECT r = ClientRectOf(Child("StaticText2"));
+    SetWindowPos(
+        Child("StaticText2"), nullptr, r.left + static_cast<int>(std::lround(30 * Scale())),
+        r.top + static_cast<int>(std::lround(150 * Scale())), 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    UpdateWindow(hwnd);
+    expectOpaque("StaticText2", text, "over the card");
+}
+
+// Each picture is decoded the first time it is painted and never again; a picture never
+// shown is never decoded.
+TEST_F(WindowTest, EachPictureIsDecodedOnceAndOnlyWhenShown) {
+    const auto decodes = [this](int k) {
+        return dynamic_cast<const TJPEGImage &>(
+                   *form->Pictures()[static_cast<std::size_t>(k - 1)]->Picture())
+            .DecodeCount();
+    };
+    ShowWindow();
+    UpdateWindow(hwnd);
+    for (int k = 1; k <= 32; ++k)
+        EXPECT_EQ(decodes(k), 0) << "position " << k;
+    for (int n = 1; n <= 5; ++n) {
+        form->Button1Click();
+        UpdateWindow(hwnd);
+    }
+    for (int k = 1; k <= 32; ++k)
+        EXPECT_EQ(decodes(k), k <= 5 ? 1 : 0) << "position " << k;
+    for (int n = 0; n < 3 * 33; ++n) {
+        form->Button1Click();
+        UpdateWindow(hwnd);
+        if (n % 7 == 0) { // repeated showings of the same card
+            form->Button2Click();
+            UpdateWindow(hwnd);
+        }
+    }
+    for (int k = 1; k <= 32; ++k)
+        EXPECT_EQ(decodes(k), 1) << "position " << k;
+}
+
+#if MORVELIN_DPI == 96
+// The one test on real time: Timer1 runs Timer1Timer every 1000 ms from the window's
+// creation, each tick one step of the counter: the third comes three periods on, none
+// before its time, and nothing changes on screen.
+TEST(RealTimer, TicksEverySecondFromTheWindowsCreation) {
+    ProgramState = {};
+    const auto created = std::chrono::steady_clock::now();
+    TForm1 form;
+    EXPECT_EQ(form.Timer1->Interval(), 1000);
+    EXPECT_EQ(ProgramState.TickPosition, 0);
+    std::vector<std::pair<double, int>> ticks; // ms since creation, the counter then
+    const auto since = [&] {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - created)
+            .count();
+    };
+    while (ProgramState.TickPosition < 3 && since() < 6000) {
+        const double before = since();
+        const int position = ProgramState.TickPosition;
+        vcl::win32::ProcessMessages();
+        if (ProgramState.TickPosition != position)
+            ticks.emplace_back(before, ProgramState.TickPosition);
+        Sleep(2);
+    }
+    ASSERT_EQ(ticks.size(), 3u) << "ticks in 6 s: " << ProgramState.TickPosition;
+    for (int k = 1; k <= 3; ++k) {
+        SCOPED_TRACE("tick " + std::to_string(k));
+        EXPECT_EQ(ticks[static_cast<std::size_t>(k - 1)].second, k);
+        // The timer's own jitter under Wine is a millisecond or two.
+        EXPECT_GE(ticks[static_cast<std::size_t>(k - 1)].first, k * 1000 - 20);
+    }
+    EXPECT_LE(ticks[2].first, 3500);
+    for (const TImage *picture : form.Pictures())
+        EXPECT_FALSE(picture->Visible());
+    EXPECT_FALSE(form.StaticText1->Visible() || form.StaticText2->Visible());
+}
+#endif
 
 } // namespace
 
