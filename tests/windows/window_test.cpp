@@ -524,21 +524,35 @@ TEST_F(WindowTest, ScrolledToTheEndTheLastRowAndColumnShow) {
     EXPECT_LE(last.bottom, client.bottom);
 }
 
-// Scrolled to its end, each step repaints all that it changes: what the window shows is
-// what painting it whole gives, through a whole pass of the stack.
+// Scrolled, each step repaints all that it changes: what the window shows is what
+// painting it whole gives, through a whole pass of the stack, scrolled two lines down and
+// right, and scrolled to the end.
 TEST_F(WindowTest, StepsWhileScrolledRepaintExactlyWhatChanged) {
     ShowWindow();
     ShrinkAndScrollToTheEnd(hwnd);
-    Pump(50);
-    ASSERT_GT(vcl::win32::Window(*form)->Origin().y, 0);
-    for (int press = 1; press <= 34; ++press) {
-        form->Button1Click();
-        const TBitmap shown = Screen();
-        const TBitmap whole = PaintedWhole(hwnd, [this] { return Screen(); });
-        int wrong = 0;
-        for (std::size_t i = 0; i < shown.pixels.size(); ++i)
-            wrong += shown.pixels[i] != whole.pixels[i];
-        ASSERT_EQ(wrong, 0) << "press " << press;
+    for (const bool toTheEnd : {false, true}) {
+        for (const int bar : {WM_HSCROLL, WM_VSCROLL}) {
+            SendMessageW(hwnd, static_cast<UINT>(bar), SB_TOP, 0);
+            for (int line = 0; line < (toTheEnd ? 0 : 2); ++line)
+                SendMessageW(hwnd, static_cast<UINT>(bar), SB_LINEDOWN, 0);
+            if (toTheEnd)
+                SendMessageW(hwnd, static_cast<UINT>(bar), SB_BOTTOM, 0);
+        }
+        Pump(50);
+        const POINT origin = vcl::win32::Window(*form)->Origin();
+        SCOPED_TRACE(std::string(toTheEnd ? "at the end, " : "two lines in, ") + "at " +
+                     std::to_string(origin.x) + ", " + std::to_string(origin.y));
+        ASSERT_GT(origin.x, 0);
+        ASSERT_GT(origin.y, 0);
+        for (int press = 1; press <= 34; ++press) {
+            form->Button1Click();
+            const TBitmap shown = Screen();
+            const TBitmap whole = PaintedWhole(hwnd, [this] { return Screen(); });
+            int wrong = 0;
+            for (std::size_t i = 0; i < shown.pixels.size(); ++i)
+                wrong += shown.pixels[i] != whole.pixels[i];
+            ASSERT_EQ(wrong, 0) << "press " << press;
+        }
     }
 }
 
@@ -624,8 +638,8 @@ TEST_F(WindowTest, EachPictureIsDecodedOnceAndOnlyWhenShown) {
 
 #if MORVELIN_DPI == 96
 // The one test on real time: Timer1 runs Timer1Timer every 1000 ms from the window's
-// creation, each tick one step of the counter: the third comes three periods on, none
-// before its time, and nothing changes on screen.
+// creation, each tick one step of the counter: tick k comes k periods on, and nothing
+// changes on screen.
 TEST(RealTimer, TicksEverySecondFromTheWindowsCreation) {
     ProgramState = {};
     const auto created = std::chrono::steady_clock::now();
@@ -649,10 +663,11 @@ TEST(RealTimer, TicksEverySecondFromTheWindowsCreation) {
     for (int k = 1; k <= 3; ++k) {
         SCOPED_TRACE("tick " + std::to_string(k));
         EXPECT_EQ(ticks[static_cast<std::size_t>(k - 1)].second, k);
-        // The timer's own jitter under Wine is a millisecond or two.
+        // None early (Wine's timer strays by a millisecond or two), and none a quarter
+        // of a period late, which a busy machine does not make it.
         EXPECT_GE(ticks[static_cast<std::size_t>(k - 1)].first, k * 1000 - 20);
+        EXPECT_LE(ticks[static_cast<std::size_t>(k - 1)].first, k * 1000 + 250);
     }
-    EXPECT_LE(ticks[2].first, 3500);
     for (const TImage *picture : form.Pictures())
         EXPECT_FALSE(picture->Visible());
     EXPECT_FALSE(form.StaticText1->Visible() || form.StaticText2->Visible());
