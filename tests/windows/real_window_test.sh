@@ -33,10 +33,11 @@ key() {
 # says it is active: a key typed before reaches no button (Return goes to the window
 # itself, as a dialog's default key, and does nothing).
 wait_focus() {
-    local now
-    for _ in $(seq 150); do
+    local now end=$(($(date +%s) + 30))
+    while :; do
         now=$(timeout 10 wine "$focused" 2>/dev/null | tr -d '\r')
         [ "$now" = "$1" ] && return 0
+        [ "$(date +%s)" -lt "$end" ] || break
         sleep 0.2
     done
     fail "$2: the focus is on '$now', not on '$1'"
