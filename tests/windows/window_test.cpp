@@ -17,7 +17,6 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -120,6 +119,44 @@ struct WindowTest : ::testing::Test {
         DeleteDC(memory);
         ReleaseDC(hwnd, window);
         return shot;
+    }
+    // The client area as painting it whole gives it now.
+    TBitmap PaintedWhole() const {
+        RedrawWindow(hwnd, nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        return Screen();
+    }
+    // Runs the event loop until the client area has kept its size for 300 ms (at most
+    // 10 s): the window manager answers a resize in its own time, and an answer still on
+    // its way would size the window again in the middle of a check.
+    void SettleSize() const {
+        using namespace std::chrono;
+        const auto end = steady_clock::now() + seconds(10);
+        RECT last;
+        GetClientRect(hwnd, &last);
+        auto since = steady_clock::now();
+        while (steady_clock::now() - since < milliseconds(300) && steady_clock::now() < end) {
+            Pump(20);
+            RECT now;
+            GetClientRect(hwnd, &now);
+            if (!EqualRect(&now, &last)) {
+                last = now;
+                since = steady_clock::now();
+            }
+        }
+    }
+    // Shown at half its size, sized before it maps so that no answer of the window
+    // manager's is pending, and scrolled to the end of both bars.
+    void ShowSmallScrolledToTheEnd() {
+        RECT w;
+        GetWindowRect(hwnd, &w);
+        SetWindowPos(hwnd, nullptr, 0, 0, (w.right - w.left) / 2, (w.bottom - w.top) / 2,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        ShowWindow();
+        SettleSize();
+        SendMessageW(hwnd, WM_HSCROLL, SB_BOTTOM, 0);
+        SendMessageW(hwnd, WM_VSCROLL, SB_BOTTOM, 0);
+        Pump(50);
     }
 };
 
@@ -449,7 +486,7 @@ TEST_F(WindowTest, ScrollsWhenSmaller) {
     GetWindowRect(hwnd, &w);
     SetWindowPos(hwnd, nullptr, 0, 0, (w.right - w.left) / 2, (w.bottom - w.top) / 2,
                  SWP_NOMOVE | SWP_NOZORDER);
-    Pump(50);
+    SettleSize();
     const auto style = static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE));
     ASSERT_TRUE(style & WS_HSCROLL);
     ASSERT_TRUE(style & WS_VSCROLL);
@@ -475,36 +512,17 @@ TEST_F(WindowTest, ScrollsWhenSmaller) {
     // Large again: no bars, nothing moved.
     SetWindowPos(hwnd, nullptr, 0, 0, w.right - w.left, w.bottom - w.top,
                  SWP_NOMOVE | SWP_NOZORDER);
-    Pump(50);
+    SettleSize();
     EXPECT_FALSE(GetWindowLongPtrW(hwnd, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL));
     EXPECT_EQ(form->Button3->BoundsRect(), designed);
-}
-
-// The client area as painting it whole gives it now.
-TBitmap PaintedWhole(HWND hwnd, const std::function<TBitmap()> &screen) {
-    RedrawWindow(hwnd, nullptr, nullptr,
-                 RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    return screen();
-}
-
-// Made half its size and scrolled to the end of both bars.
-void ShrinkAndScrollToTheEnd(HWND hwnd) {
-    RECT w;
-    GetWindowRect(hwnd, &w);
-    SetWindowPos(hwnd, nullptr, 0, 0, (w.right - w.left) / 2, (w.bottom - w.top) / 2,
-                 SWP_NOMOVE | SWP_NOZORDER);
-    SendMessageW(hwnd, WM_HSCROLL, SB_BOTTOM, 0);
-    SendMessageW(hwnd, WM_VSCROLL, SB_BOTTOM, 0);
 }
 
 // Scrolled to its end, the window shows the content's last row and column: its far edges,
 // those of the visible controls and pictures, are the client area's, and the last label
 // lies whole in view.
 TEST_F(WindowTest, ScrolledToTheEndTheLastRowAndColumnShow) {
-    ShowWindow();
     form->Button1Click(); // card 1, whose area reaches lowest of the pictures
-    ShrinkAndScrollToTheEnd(hwnd);
-    Pump(50);
+    ShowSmallScrolledToTheEnd();
     TRect content;
     for (const auto &row : TForm1::Design)
         if (auto *control = dynamic_cast<TControl *>(form->FindComponent(row.design.name));
@@ -528,8 +546,7 @@ TEST_F(WindowTest, ScrolledToTheEndTheLastRowAndColumnShow) {
 // painting it whole gives, through a whole pass of the stack, scrolled two lines down and
 // right, and scrolled to the end.
 TEST_F(WindowTest, StepsWhileScrolledRepaintExactlyWhatChanged) {
-    ShowWindow();
-    ShrinkAndScrollToTheEnd(hwnd);
+    ShowSmallScrolledToTheEnd();
     for (const bool toTheEnd : {false, true}) {
         for (const int bar : {WM_HSCROLL, WM_VSCROLL}) {
             SendMessageW(hwnd, static_cast<UINT>(bar), SB_TOP, 0);
@@ -547,7 +564,7 @@ TEST_F(WindowTest, StepsWhileScrolledRepaintExactlyWhatChanged) {
         for (int press = 1; press <= 34; ++press) {
             form->Button1Click();
             const TBitmap shown = Screen();
-            const TBitmap whole = PaintedWhole(hwnd, [this] { return Screen(); });
+            const TBitmap whole = PaintedWhole();
             int wrong = 0;
             for (std::size_t i = 0; i < shown.pixels.size(); ++i)
                 wrong += shown.pixels[i] != whole.pixels[i];
