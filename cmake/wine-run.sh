@@ -58,14 +58,23 @@ make_prefix() {
     touch "$WINEPREFIX/.morvelin-ready"
 }
 
+# The keeper named in keeper.pid still runs, in this prefix: a number left from a keeper
+# that ended may belong to another process by now.
 keeper_alive() {
-    [ -f "$state/keeper.pid" ] && kill -0 "$(cat "$state/keeper.pid")" 2>/dev/null
+    local pid
+    pid=$(cat "$state/keeper.pid" 2>/dev/null) || return 1
+    [ -n "$pid" ] && tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" | grep -qxF "WINEPREFIX=$WINEPREFIX" &&
+        grep -q keep_session "/proc/$pid/cmdline" 2>/dev/null
 }
 
 start_session() {
     keeper_alive && return 0
     # -p60: the server stays while the session's programs run, and a minute after the last.
-    setsid wineserver -p60 </dev/null >/dev/null 2>&1 9>&-
+    # It may still run without its keeper (ended, or killed): then wineserver says so with
+    # status 2, and the session is started again around it.
+    status=0
+    setsid wineserver -p60 </dev/null >/dev/null 2>&1 9>&- || status=$?
+    [ "$status" -eq 0 ] || [ "$status" -eq 2 ] || return "$status"
     # The keeper (tests/windows/keep_session.cpp) ends by itself after two hours, so that
     # a run that never stopped its session leaves nothing behind for long.
     if [ -f "$state/keeper" ]; then
@@ -77,6 +86,10 @@ start_session() {
         wine "$keeper" 0 </dev/null >/dev/null 2>&1 9>&-
     fi
 }
+
+# A runner that fails before the program starts says so: ctest would show a test that
+# ended at once with nothing printed. (After the exec below this trap is gone.)
+trap 'status=$?; [ "$status" -eq 0 ] || echo "wine-run.sh: the Wine session in $state could not be set up (status $status)" >&2' EXIT
 
 exec 9>"$state/lock"
 flock 9

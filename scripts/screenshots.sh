@@ -17,7 +17,7 @@ start_xvfb -dpi 96
 
 "$program" </dev/null >/dev/null 2>&1 &
 app=$!
-window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Morvelin 32 cartes$' | head -1)
+window=$(find_window 30 --onlyvisible --name '^Morvelin 32 cartes$')
 xdotool windowfocus --sync "$window"
 
 # Saves the window once its picture has stayed the same for a moment, without the dates

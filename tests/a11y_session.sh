@@ -56,9 +56,9 @@ enable_accessibility() {
 start_program() {
     "$1" >"$work/out" 2>&1 </dev/null &
     app=$!
-    window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Morvelin 32 cartes$' | head -1)
+    window=$(find_window 30 --onlyvisible --name '^Morvelin 32 cartes$')
     [ -n "$window" ] || { fail "no window titled 'Morvelin 32 cartes'"; exit 1; }
-    xdotool windowfocus --sync "$window"
+    timeout 10 xdotool windowfocus --sync "$window"
 }
 
 # Orca refuses to start beside another Orca of the same user: in a process namespace of its

@@ -49,8 +49,9 @@ session() {
     "$@" "$program" >"$work/out" 2>&1 &
     app=$!
     window=
+    # Each search stands alone: one ended by a window vanishing meanwhile is made again.
     for _ in $(seq 900); do # up to three minutes, unless the program ends first
-        window=$(xdotool search --onlyvisible --name '^Morvelin 32 cartes$' | head -1)
+        window=$(xdotool search --onlyvisible --name '^Morvelin 32 cartes$' 2>/dev/null | head -1)
         [ -n "$window" ] || ! kill -0 "$app" 2>/dev/null && break
         sleep 0.2
     done

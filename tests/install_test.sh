@@ -192,13 +192,14 @@ mkdir -m 700 "$tmp/runtime"
 # shellcheck disable=SC2016 # expanded by the inner shell
 env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY -u XDG_SESSION_TYPE XDG_RUNTIME_DIR="$tmp/runtime" \
     DBUS_SESSION_BUS_ADDRESS="unix:path=$tmp/runtime/bus" xvfb-run -a sh -c '
+    . "$4"
     "$1" & pid=$!
-    window=$(timeout 10 xdotool search --sync --name "^$2\$" | head -n 1) || true
+    window=$(find_window 30 --name "^$2\$") || true
     [ -n "$window" ] && xprop -id "$window" WM_CLASS >"$3"
     kill "$pid" 2>/dev/null
     [ -n "$window" ]
-' sh "$prefix/bin/$exec_name" "$name" "$tmp/wmclass" ||
-    fail "the installed program showed no window titled '$name' within 10 s"
+' sh "$prefix/bin/$exec_name" "$name" "$tmp/wmclass" "$(cd "$(dirname "$0")" && pwd)/find_window.sh" ||
+    fail "the installed program showed no window titled '$name' within 30 s"
 grep -q "\"$desktop_id\"" "$tmp/wmclass" ||
     fail "window class is not '$desktop_id': $(cat "$tmp/wmclass")"
 

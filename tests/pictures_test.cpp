@@ -379,6 +379,18 @@ TEST_F(Pictures, ABrokenPictureReportsOnceAndTheOthersKeepWorking) {
     QApplication::processEvents();
     EXPECT_TRUE(CardPicture(8)->Decoded());
     EXPECT_EQ(reports.size(), 1u);
+
+    // Shown a second time, as on the next pass through the stack: no second report.
+    form->Image8->Hide();
+    form->Image7->Hide();
+    Paint();
+    form->Image7->Show();
+    for (int i = 0; i < 3; ++i) {
+        Paint();
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(reports.size(), 1u);
+    EXPECT_EQ(Screen().pixel(100, 100), background);
 }
 
 // Without a handler the report is an error message box titled with the application title.

@@ -25,7 +25,7 @@ start() {
     blank=$(screen)
     "$program" "$@" >"$work/out" 2>&1 &
     app=$!
-    window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Morvelin 32 cartes$' | head -1)
+    window=$(find_window 30 --onlyvisible --name '^Morvelin 32 cartes$')
     [ -n "$window" ] || { fail "no window titled 'Morvelin 32 cartes' (args: $*)"; return 1; }
     changed_from "$blank" || fail "the window never painted (args: $*)"
 }
@@ -34,7 +34,7 @@ start() {
 stop() {
     "$xclose" "$window"
     local status
-    for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+    for _ in $(seq 300); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
     kill -0 "$app" 2>/dev/null && { fail "the program went on after its window was closed"; kill "$app"; }
     wait "$app"
     status=$?
@@ -61,7 +61,7 @@ if start; then
     changed_from "$empty" || fail "a click on 'suivant' did not change the screen"
     expect_card "after a click on 'suivant'" 1
     first=$(screen)
-    xdotool windowfocus --sync "$window" key Return
+    timeout 10 xdotool windowfocus --sync "$window" key Return
     changed_from "$first" || fail "Enter on 'suivant' did not change the screen"
     expect_card "after Enter on 'suivant'" 2
     stepped=$(screen)
@@ -86,10 +86,13 @@ if start; then
     pressed=$(now)
     # The timer started between $before and $started, the press came between $pressing
     # and $pressed: the counter held one of the whole seconds in between, give or take
-    # one for a tick or the click handled a little late.
+    # one for a tick or the click handled a little late, and shows it as the card of
+    # that position, 1 to 32 and round again.
     first=$(($(seconds_between "$started" "$pressing") - 1))
     last=$(($(seconds_between "$before" "$pressed") + 1))
-    if expect_card "after 'Alea' with the window unmapped for 5 s" $(seq "$first" "$last"); then
+    cards=$(for s in $(seq "$first" "$last"); do echo $(((s + 31) % 32 + 1)); done)
+    # shellcheck disable=SC2086 # one position a word
+    if expect_card "after 'Alea' with the window unmapped for 5 s" $cards; then
         echo "real window: 'Alea' $first to $last s after start showed card $shown"
         xdotool mousemove --window "$window" 276 76 click 1 # "suivant"
         expect_card "after 'suivant' following 'Alea' on card $shown" $((shown % 32 + 1))

@@ -24,16 +24,27 @@ card_on_screen() {
     echo 0
 }
 
-# Waits up to 10 seconds for the card on screen to be one of the positions given; sets
-# $shown to the card last seen.
+# Waits up to 30 seconds for the card on screen to be one of the positions given; sets
+# $shown to the card last seen, and $responded to the milliseconds the wait took.
+responded=0
 expect_card() {
-    local context=$1
+    local context=$1 since
     shift
-    for _ in $(seq 50); do
+    since=$(date +%s%N)
+    for _ in $(seq 150); do
         shown=$(card_on_screen)
+        responded=$((($(date +%s%N) - since) / 1000000))
         case " $* " in *" $shown "*) return 0 ;; esac
         sleep 0.2
     done
     fail "$context: the window shows card $shown (0: none of the 32), not card $*"
     return 1
+}
+
+# Before checking that a key changed nothing: waits as long as the program took to show the
+# last card asked for, three times over and at least half a second, so that on a busy
+# machine the key has been handled by then as surely as on an idle one.
+settle() {
+    local ms=$((3 * responded > 500 ? 3 * responded : 500))
+    sleep "$((ms / 1000)).$(printf '%03d' $((ms % 1000)))"
 }

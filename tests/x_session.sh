@@ -1,10 +1,13 @@
 # Shared by the tests that run the real program in an X server of their own, and by
 # scripts/screenshots.sh and a11y_session.sh; sourced.
-# Gives: fail and $failures, a scratch folder $work removed on exit with the program
+# Gives: fail and $failures, find_window, a scratch folder $work removed on exit with the program
 # ($app), the processes in $pids (newest first) and the server, a session environment of
 # the program's own, an Xvfb on $DISPLAY, and screen comparisons.
 
 failures=0
+# find_window: waits for a window, whatever other windows vanish meanwhile.
+# shellcheck source=find_window.sh
+. "$(dirname "${BASH_SOURCE[0]}")/find_window.sh"
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 work=$(mktemp -d)

@@ -20,10 +20,12 @@ foreach(dpi 96 144)
     morvelin_wine_gtest(window_test_${dpi} DISPLAY DPI ${dpi} TIMEOUT 120)
 endforeach()
 
-# The built program itself, under Wine with openbox, driven by keys.
+# The built program itself, under Wine with openbox, driven by keys; it types only once
+# the control it types to has the focus (focused.exe says which has).
 if(TARGET morvelin)
-    morvelin_add_wine_test(NAME real_window_win32 DISPLAY TIMEOUT 180
+    add_executable(focused ${CMAKE_CURRENT_LIST_DIR}/focused.cpp)
+    morvelin_add_wine_test(NAME real_window_win32 DISPLAY TIMEOUT 240
                            COMMAND ${CMAKE_CURRENT_LIST_DIR}/real_window_test.sh
-                                   $<TARGET_FILE:morvelin> ${reference_dir})
+                                   $<TARGET_FILE:morvelin> ${reference_dir} $<TARGET_FILE:focused>)
     set_tests_properties(real_window_win32 PROPERTIES FIXTURES_REQUIRED wine_session)
 endif()

@@ -105,6 +105,44 @@ struct WindowTest : ::testing::Test {
         ReleaseDC(hwnd, window);
         return shot;
     }
+    // The client area as painting it whole gives it now.
+    TBitmap PaintedWhole() const {
+        RedrawWindow(hwnd, nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        return Screen();
+    }
+    // Runs the event loop until the client area has kept its size for 300 ms (at most
+    // 10 s): the window manager answers a resize in its own time, and an answer still on
+    // its way would size the window again in the middle of a check.
+    void SettleSize() const {
+        using namespace std::chrono;
+        const auto end = steady_clock::now() + seconds(10);
+        RECT last;
+        GetClientRect(hwnd, &last);
+        auto since = steady_clock::now();
+        while (steady_clock::now() - since < milliseconds(300) && steady_clock::now() < end) {
+            Pump(20);
+            RECT now;
+            GetClientRect(hwnd, &now);
+            if (!EqualRect(&now, &last)) {
+                last = now;
+                since = steady_clock::now();
+            }
+        }
+    }
+    // Shown at half its size, sized before it maps so that no answer of the window
+    // manager's is pending, and scrolled to the end of both bars.
+    void ShowSmallScrolledToTheEnd() {
+        RECT w;
+        GetWindowRect(hwnd, &w);
+        SetWindowPos(hwnd, nullptr, 0, 0, (w.right - w.left) / 2, (w.bottom - w.top) / 2,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        ShowWindow();
+        SettleSize();
+        SendMessageW(hwnd, WM_HSCROLL, SB_BOTTOM, 0);
+        SendMessageW(hwnd, WM_VSCROLL, SB_BOTTOM, 0);
+        Pump(50);
+    }
 };
 
 // Card k as the reference decoder gave it, read once for all tests.
@@ -160,11 +198,8 @@ TEST_F(WindowTest, ScaleRule) {
     ReleaseDC(nullptr, screen);
     EXPECT_EQ(dpi, MORVELIN_DPI);
     EXPECT_DOUBLE_EQ(Scale(), metrics.tmHeight / 13.0);
-    if (dpi == 96) {
-        EXPECT_EQ(metrics.tmHeight, 13);
-    } else {
-        EXPECT_GT(Scale(), 1.15); // the font grew with the resolution
-    }
+    // Wine's MS Sans Serif: 13 pixels high at 96 dpi, 20 at 144.
+    EXPECT_EQ(metrics.tmHeight, MORVELIN_DPI == 96 ? 13 : 20);
 }
 
 // Every button and label at its design place, scaled; buttons at their design size,
@@ -375,6 +410,14 @@ TEST_F(WindowTest, BrokenPictureReportedOnce) {
         for (int x = area.left;
              x < std::min(area.right, vcl::Scaled({240, 0, 0, false}, Scale()).left); x += 7)
             ASSERT_EQ(shown.Pixel(x, y), bare.Pixel(x, y)) << x << ", " << y;
+    // Shown again on the second pass through the stack (press 34): no second box.
+    for (int press = 2; press <= 34; ++press) {
+        form->Button1Click();
+        UpdateWindow(hwnd);
+    }
+    ASSERT_TRUE(form->Image1->Visible());
+    Pump(100);
+    EXPECT_EQ(reported.size(), 1u);
 }
 
 // The real box: an error icon, the title, the text, owned by the window; the event loop
@@ -427,7 +470,7 @@ TEST_F(WindowTest, ScrollsWhenSmaller) {
     GetWindowRect(hwnd, &w);
     SetWindowPos(hwnd, nullptr, 0, 0, (w.right - w.left) / 2, (w.bottom - w.top) / 2,
                  SWP_NOMOVE | SWP_NOZORDER);
-    Pump(50);
+    SettleSize();
     const auto style = static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE));
     ASSERT_TRUE(style & WS_HSCROLL);
     ASSERT_TRUE(style & WS_VSCROLL);
@@ -453,10 +496,184 @@ TEST_F(WindowTest, ScrollsWhenSmaller) {
     // Large again: no bars, nothing moved.
     SetWindowPos(hwnd, nullptr, 0, 0, w.right - w.left, w.bottom - w.top,
                  SWP_NOMOVE | SWP_NOZORDER);
-    Pump(50);
+    SettleSize();
     EXPECT_FALSE(GetWindowLongPtrW(hwnd, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL));
     EXPECT_EQ(form->Button3->BoundsRect(), designed);
 }
+
+// Scrolled to its end, the window shows the content's last row and column: its far edges,
+// those of the visible controls and pictures, are the client area's, and the last label
+// lies whole in view.
+TEST_F(WindowTest, ScrolledToTheEndTheLastRowAndColumnShow) {
+    form->Button1Click(); // card 1, whose area reaches lowest of the pictures
+    ShowSmallScrolledToTheEnd();
+    TRect content;
+    for (const auto &row : TForm1::Design)
+        if (auto *control = dynamic_cast<TControl *>(form->FindComponent(row.design.name));
+            control && control->Visible())
+            content = content | control->BoundsRect();
+    const POINT origin = vcl::win32::Window(form->Native())->Origin();
+    RECT client;
+    GetClientRect(hwnd, &client);
+    ASSERT_LT(client.right, content.right);
+    ASSERT_LT(client.bottom, content.bottom);
+    EXPECT_EQ(origin.x + client.right, content.right);
+    EXPECT_EQ(origin.y + client.bottom, content.bottom);
+    const RECT last = ClientRectOf(Child("StaticText4"));
+    EXPECT_GE(last.left, 0);
+    EXPECT_GE(last.top, 0);
+    EXPECT_LE(last.right, client.right);
+    EXPECT_LE(last.bottom, client.bottom);
+}
+
+// Scrolled, each step repaints all that it changes: what the window shows is what
+// painting it whole gives, through a whole pass of the stack, scrolled two lines down and
+// right, and scrolled to the end.
+TEST_F(WindowTest, StepsWhileScrolledRepaintExactlyWhatChanged) {
+    ShowSmallScrolledToTheEnd();
+    for (const bool toTheEnd : {false, true}) {
+        for (const int bar : {WM_HSCROLL, WM_VSCROLL}) {
+            SendMessageW(hwnd, static_cast<UINT>(bar), SB_TOP, 0);
+            for (int line = 0; line < (toTheEnd ? 0 : 2); ++line)
+                SendMessageW(hwnd, static_cast<UINT>(bar), SB_LINEDOWN, 0);
+            if (toTheEnd)
+                SendMessageW(hwnd, static_cast<UINT>(bar), SB_BOTTOM, 0);
+        }
+        Pump(50);
+        const POINT origin = vcl::win32::Window(form->Native())->Origin();
+        SCOPED_TRACE(std::string(toTheEnd ? "at the end, " : "two lines in, ") + "at " +
+                     std::to_string(origin.x) + ", " + std::to_string(origin.y));
+        ASSERT_GT(origin.x, 0);
+        ASSERT_GT(origin.y, 0);
+        for (int press = 1; press <= 34; ++press) {
+            form->Button1Click();
+            const TBitmap shown = Screen();
+            const TBitmap whole = PaintedWhole();
+            int wrong = 0;
+            for (std::size_t i = 0; i < shown.pixels.size(); ++i)
+                wrong += shown.pixels[i] != whole.pixels[i];
+            ASSERT_EQ(wrong, 0) << "press " << press;
+        }
+    }
+}
+
+std::uint32_t SystemColour(int index) {
+    const COLORREF c = GetSysColor(index);
+    return 0xFF000000u | GetRValue(c) << 16 | GetGValue(c) << 8 | GetBValue(c);
+}
+
+// Every label paints its whole box opaquely: the window colour around its text, also
+// where the box lies over a card, and the text in the label's colour, the credit line's
+// navy. Read back from the screen.
+TEST_F(WindowTest, LabelsAreOpaqueWithTheirTextInTheirColour) {
+    ShowWindow();
+    for (int press = 0; press < 3; ++press)
+        form->Button1Click(); // card 3: its first row lies under the value line's last
+    form->Button2Click();     // the code lines
+    ASSERT_TRUE(form->Image3->Visible() && form->StaticText2->Visible());
+    const std::uint32_t face = ButtonFace(), text = SystemColour(COLOR_WINDOWTEXT);
+    const auto expectOpaque = [&](const char *name, std::uint32_t colour,
+                                  const char *where = "in place") {
+        SCOPED_TRACE(std::string(name) + " " + where);
+        const TBitmap screen = Screen();
+        const RECT r = ClientRectOf(Child(name));
+        const int margin = static_cast<int>(std::lround(2 * Scale()));
+        int faces = 0, inks = 0, other = 0, ring = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) {
+                const std::uint32_t p = screen.Pixel(x, y);
+                faces += p == face;
+                inks += p == colour;
+                other += p != face && p != colour;
+                const bool inMargin = x < r.left + margin || x >= r.right - margin ||
+                                      y < r.top + margin || y >= r.bottom - margin;
+                ring += inMargin && p != face;
+            }
+        EXPECT_EQ(other, 0) << "pixels neither the window colour nor the text's";
+        EXPECT_EQ(ring, 0) << "margin pixels not the window colour";
+        EXPECT_GT(faces, 0);
+        EXPECT_GT(inks, 20) << "text pixels";
+    };
+    expectOpaque("StaticText1", text);
+    expectOpaque("StaticText2", text);
+    expectOpaque("StaticText3", 0xFF000080); // navy
+    expectOpaque("StaticText4", text);
+    // Moved over the middle of the card, the value line still hides what lies beneath.
+    const RECT r = ClientRectOf(Child("StaticText2"));
+    SetWindowPos(
+        Child("StaticText2"), nullptr, r.left + static_cast<int>(std::lround(30 * Scale())),
+        r.top + static_cast<int>(std::lround(150 * Scale())), 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    UpdateWindow(hwnd);
+    expectOpaque("StaticText2", text, "over the card");
+}
+
+// Each picture is decoded the first time it is painted and never again; a picture never
+// shown is never decoded.
+TEST_F(WindowTest, EachPictureIsDecodedOnceAndOnlyWhenShown) {
+    const auto decodes = [this](int k) {
+        return dynamic_cast<const TJPEGImage &>(
+                   *form->Pictures()[static_cast<std::size_t>(k - 1)]->Picture())
+            .DecodeCount();
+    };
+    ShowWindow();
+    UpdateWindow(hwnd);
+    for (int k = 1; k <= 32; ++k)
+        EXPECT_EQ(decodes(k), 0) << "position " << k;
+    for (int n = 1; n <= 5; ++n) {
+        form->Button1Click();
+        UpdateWindow(hwnd);
+    }
+    for (int k = 1; k <= 32; ++k)
+        EXPECT_EQ(decodes(k), k <= 5 ? 1 : 0) << "position " << k;
+    for (int n = 0; n < 3 * 33; ++n) {
+        form->Button1Click();
+        UpdateWindow(hwnd);
+        if (n % 7 == 0) { // repeated showings of the same card
+            form->Button2Click();
+            UpdateWindow(hwnd);
+        }
+    }
+    for (int k = 1; k <= 32; ++k)
+        EXPECT_EQ(decodes(k), 1) << "position " << k;
+}
+
+#if MORVELIN_DPI == 96
+// The one test on real time: Timer1 runs Timer1Timer every 1000 ms from the window's
+// creation, each tick one step of the counter: tick k comes k periods on, and nothing
+// changes on screen.
+TEST(RealTimer, TicksEverySecondFromTheWindowsCreation) {
+    ProgramState = {};
+    const auto created = std::chrono::steady_clock::now();
+    TForm1 form;
+    EXPECT_EQ(form.Timer1->Interval(), 1000);
+    EXPECT_EQ(ProgramState.TickPosition, 0);
+    std::vector<std::pair<double, int>> ticks; // ms since creation, the counter then
+    const auto since = [&] {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - created)
+            .count();
+    };
+    while (ProgramState.TickPosition < 3 && since() < 6000) {
+        const double before = since();
+        const int position = ProgramState.TickPosition;
+        vcl::win32::ProcessMessages();
+        if (ProgramState.TickPosition != position)
+            ticks.emplace_back(before, ProgramState.TickPosition);
+        Sleep(2);
+    }
+    ASSERT_EQ(ticks.size(), 3u) << "ticks in 6 s: " << ProgramState.TickPosition;
+    for (int k = 1; k <= 3; ++k) {
+        SCOPED_TRACE("tick " + std::to_string(k));
+        EXPECT_EQ(ticks[static_cast<std::size_t>(k - 1)].second, k);
+        // None early (Wine's timer strays by a millisecond or two), and none a quarter
+        // of a period late, which a busy machine does not make it.
+        EXPECT_GE(ticks[static_cast<std::size_t>(k - 1)].first, k * 1000 - 20);
+        EXPECT_LE(ticks[static_cast<std::size_t>(k - 1)].first, k * 1000 + 250);
+    }
+    for (const TControl *picture : form.Pictures())
+        EXPECT_FALSE(picture->Visible());
+    EXPECT_FALSE(form.StaticText1->Visible() || form.StaticText2->Visible());
+}
+#endif
 
 } // namespace
 

@@ -37,14 +37,22 @@ LRESULT CALLBACK MessageProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
+// Gives the activation to the main window, which the task bar entry owns, if it shows and
+// takes input (a message box it owns holds it back). GetWindow's GW_ENABLEDPOPUP would
+// find it on Windows, but finds nothing under Wine.
+bool HandOver() {
+    HWND main = state.mainForm ? state.mainForm->Handle() : nullptr;
+    if (!main || !IsWindowVisible(main) || !IsWindowEnabled(main))
+        return false;
+    SetActiveWindow(main);
+    return true;
+}
+
 // The task bar entry: a window of no size that owns the main window. Restored from the
 // task bar, it shows the main window again and hands it the activation.
 LRESULT CALLBACK ApplicationProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_ACTIVATE && LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam))
-        if (HWND owned = GetWindow(hwnd, GW_ENABLEDPOPUP); owned && owned != hwnd) {
-            SetActiveWindow(owned);
-            return 0;
-        }
+    if (message == WM_ACTIVATE && LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam) && HandOver())
+        return 0;
     if (message == WM_CLOSE && state.mainForm) {
         PostMessageW(state.mainForm->Handle(), WM_CLOSE, 0, 0);
         return 0;
