@@ -460,12 +460,11 @@ class Page:
             mk, mc, mvk, _ = KEYS[m]
             self.send("Input.dispatchKeyEvent", type="rawKeyDown", key=mk, code=mc,
                       windowsVirtualKeyCode=mvk, modifiers=bits)
+        # With its text, whatever the modifiers: a button reacts to the key's character.
         down = {"type": "keyDown" if text else "rawKeyDown", "key": key, "code": code,
                 "windowsVirtualKeyCode": vk, "modifiers": bits}
-        if text and not bits & (MODIFIER_BITS["Control"] | MODIFIER_BITS["Alt"]):
+        if text:
             down.update(text=text, unmodifiedText=text)
-        elif text:
-            down["type"] = "rawKeyDown"
         self.send("Input.dispatchKeyEvent", **down)
         if up:
             self.send("Input.dispatchKeyEvent", type="keyUp", key=key, code=code,

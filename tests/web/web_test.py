@@ -335,6 +335,9 @@ def test_start(args):
                 check(r is not None and r[:2] == list(d.rect[ident][:2]),
                       f"ratio {scale}: {ident} lies at {r}, not at {d.rect[ident][:2]}")
                 check(text == d.caption[ident], f"{ident} reads {text!r}, not {d.caption[ident]!r}")
+            for ident in ("Button1", "Button2", "Button3", "StaticText3", "StaticText4"):
+                size = site.js(f"getComputedStyle(document.getElementById('{ident}')).fontSize")
+                check(size == "11px", f"{ident}'s font is {size} high, not the design's 11 pixels at 96 dpi")
             navy = site.js("getComputedStyle(document.getElementById('StaticText3')).color")
             check(navy == "rgb(0, 0, 128)", f"the credit line is drawn in {navy}, not navy")
             check(site.lines_shown() == (False, False), f"code lines shown at start: {site.lines_shown()}")
@@ -478,18 +481,16 @@ def test_alea(args):
             site.page.key("Enter")
             pressed = time.monotonic()
             seconds = elapsed_range(site, pressing, pressed)
-            second = None
-            for n in seconds:
-                k = card_at_second(n)
-                if k not in (picked, picked % 32 + 1) and site.cards_differ(sorted({picked, k})) is None:
-                    second = k
-            if second is None:
-                # Once more, after the drawing is surely done.
-                site.page.settle()
-                for n in seconds:
-                    k = card_at_second(n)
-                    if k not in (picked, picked % 32 + 1) and site.cards_differ(sorted({picked, k})) is None:
-                        second = k
+            candidates = [card_at_second(n) for n in seconds if card_at_second(n) not in (picked, picked % 32 + 1)]
+
+            def both_shown():
+                shot = site.page.screenshot((0, 0, 273, 377))
+                return next((k for k in candidates if site.cards_differ(sorted({picked, k}), shot) is None), None)
+
+            try:
+                second = poll(both_shown, interval=0.1, what="two cards")
+            except Failure:
+                second = None
             check(second is not None, f"{name}: after a second Alea {seconds.start} to {seconds.stop - 1} s after"
                   f" start the screen shows neither card {picked} beneath one of the counter's cards:"
                   f" {site.cards_differ(sorted({picked, card_at_second(seconds.start + 1)}))}")
@@ -534,8 +535,9 @@ def test_keys(args):
 
 def test_ratios(args):
     """At device pixel ratios 1, 1.5 and 2, and on a phone at 3 pressed by a tap, the
-    cards are drawn one image pixel to one device pixel at their scaled places: card 1
-    (lower), card 2 (cut off on the right), card 3, card 11 (19 rows cut off below)."""
+    cards are drawn one image pixel to one device pixel at their scaled places: cards 1
+    to 11, among them card 1 (8 pixels lower), card 2 (cut off on the right), card 7 (3
+    rows cut off below) and card 11 (19 rows)."""
     rows = [
         ("ratio 1", dict(scale=1), "click"),
         ("ratio 1.5", dict(scale=1.5), "click"),
@@ -553,16 +555,12 @@ def test_ratios(args):
             press = site.tap if how == "tap" else site.click
             for k in range(1, 12):
                 press("Button1")
-                if k in (1, 2, 3, 11):
-                    site.expect_cards([k], f"{name}: after {k} presses by {how}")
-                else:
-                    site.page.wait_for(f"document.getElementById('Pictures').getAttribute('aria-label') === "
-                                       f"{json.dumps(site.design.names[k])}", what=f"card {k} named on the canvas")
+                site.expect_cards([k], f"{name}: after {k} presses by {how}")
 
 
 def test_scroll(args):
     """In a viewport smaller than the visible controls reach, the page scrolls and nothing
-    moves; all of it can be reached; in one just large enough, nothing scrolls."""
+    moves; the rest is reached by scrolling; in one just large enough, nothing scrolls."""
     with Site(args) as site:
         idents = ["Form1", "Button1", "Button2", "Button3", "StaticText3", "StaticText4"]
         placed = {i: site.rect(i) for i in idents}
@@ -571,47 +569,50 @@ def test_scroll(args):
             r = placed[i]
             reach = [max(reach[0], r[0] + r[2]), max(reach[1], r[1] + r[3])]
         print(f"  the visible controls reach {reach[0]:.1f} x {reach[1]:.1f} CSS pixels")
+        extent = ("[document.documentElement.scrollWidth, document.documentElement.scrollHeight,"
+                  " document.documentElement.clientWidth, document.documentElement.clientHeight, innerWidth, innerHeight]")
+
+        def unmoved(context):
+            for i in idents:
+                check(site.rect(i) == placed[i], f"{context}: {i} moved from {placed[i]} to {site.rect(i)}")
+
         with row("just large enough"):
             site.page.viewport(int(reach[0]) + 2, int(reach[1]) + 2)
             site.page.settle()
-            size = site.js("[document.documentElement.scrollWidth, document.documentElement.scrollHeight,"
-                           " innerWidth, innerHeight]")
-            check(size[0] <= size[2] and size[1] <= size[3], f"a viewport of {size[2]} x {size[3]} scrolls to {size[:2]}")
+            size = site.js(extent)
+            check(size[0] <= size[4] and size[1] <= size[5], f"a viewport of {size[4]} x {size[5]} scrolls to {size[:2]}")
+            unmoved("just large enough")
         with row("200 x 200"):
             site.page.viewport(200, 200)
             site.page.settle()
-            size = site.js("[document.documentElement.scrollWidth, document.documentElement.scrollHeight,"
-                           " document.documentElement.clientWidth, document.documentElement.clientHeight,"
-                           " innerWidth, innerHeight]")
+            size = site.js(extent)
             check(size[0] >= reach[0] and size[1] >= reach[1], f"the page scrolls to {size[:2]} only")
             check(size[2] < size[4] and size[3] < size[5], f"no scroll bars: client {size[2:4]} in {size[4:]}")
-            for i in idents:
-                check(site.rect(i) == placed[i], f"{i} moved from {placed[i]} to {site.rect(i)}")
-            # The scroll bars are drawn: the screen's right column is not the background.
+            unmoved("200 x 200")
+            # The scroll bars are drawn: the screen's right column is not all background.
             shot = site.page.screenshot()
-            bg = site.background()
-            column = {shot.pixel(shot.width - 3, y) for y in range(0, shot.height - 20)}
-            check(column != {tuple(bg)}, "no vertical scroll bar drawn")
-            # Scrolled with the wheel to the bottom right, as a person would.
-            for _ in range(10):
-                site.page.wheel(100, 100, 100, 100)
-            site.page.wait_for("scrollX > 0 && scrollY > 0", what="the page scrolled by the wheel")
-            poll(lambda: site.js("scrollX + innerWidth >= document.documentElement.scrollWidth - 1 &&"
-                                 " scrollY + innerHeight >= document.documentElement.scrollHeight - 1"),
-                 what="the page scrolled to its end")
+            column = {shot.pixel(shot.width - 3, y) for y in range(shot.height - 20)}
+            check(column != {tuple(site.background())}, "no vertical scroll bar drawn")
+            # Scrolled right with the wheel, as a person would, "suivant" can be clicked.
+            check(site.centre("Button1")[0] > 200, "suivant shows without scrolling")
+            site.page.wheel(100, 100, 400, 0)
+            site.page.wait_for("scrollX + document.documentElement.clientWidth >= document.documentElement.scrollWidth - 1",
+                               what="the page scrolled to its right end")
+            unmoved("scrolled right")
+            site.click("Button1")
+            # Scrolled down to the end, the date label shows whole.
+            site.page.wheel(100, 100, 0, 400)
+            site.page.wait_for("scrollY + document.documentElement.clientHeight >= document.documentElement.scrollHeight - 1",
+                               what="the page scrolled to its bottom")
+            unmoved("scrolled to the end")
             date = site.rect("StaticText4")
             view = site.js("[scrollX, scrollY, document.documentElement.clientWidth, document.documentElement.clientHeight]")
-            check(view[0] <= date[0] and date[0] + date[2] <= view[0] + view[2] + 0.5
+            check(view[0] <= date[0] and date[0] + date[2] <= view[0] + view[2] + 0.5 and view[1] <= date[1]
                   and date[1] + date[3] <= view[1] + view[3] + 0.5, f"the date label {date} is out of view {view}")
-            for i in idents:
-                check(site.rect(i) == placed[i], f"{i} moved from {placed[i]} when scrolled")
-            site.page.wheel(100, 100, 0, -1000)
-            site.page.wait_for("scrollY === 0", what="the page scrolled back up")
-            site.click("Button3")  # reachable once scrolled: within the first second gives no card
-            site.click("Button1")
-            site.page.wait_for("document.getElementById('Pictures').getAttribute('aria-label') !== null &&"
-                               " document.getElementById('Pictures').getAttribute('aria-label') !== ''",
-                               what="a card after suivant in the scrolled page")
+            site.page.wheel(100, 100, -400, -400)
+            site.page.wait_for("scrollX === 0 && scrollY === 0", what="the page scrolled back")
+            site.page.viewport(800, 600)
+            site.expect_cards([1], "after a click on suivant, scrolled to it")
 
 
 def ax_nodes(site):
@@ -735,7 +736,7 @@ def test_error_dialog(args):
             time.sleep(3)  # the dialog stays open a while; the counter goes on meanwhile
             site.page.key("Enter")  # OK has the focus in a modal dialog
             site.page.wait_for("!document.getElementById('ErrorDialog').open", what="the dialog closed by Enter")
-            site.page.settle()
+            site.expect_cards([], "the broken picture paints nothing")
             check(site.js("__dialogs.length") == 1, f"dialogs after closing the first: {site.js('__dialogs')}")
             check(site.focused() == "Button1", f"the focus returned to {site.focused()!r}, not Button1")
             for k in range(2, 33):
@@ -743,10 +744,8 @@ def test_error_dialog(args):
                 if k in (2, 32):
                     site.expect_cards([k], f"after {k} presses past the broken card")
             site.page.key("Enter")  # the 33rd: nothing
-            site.page.key("Enter")  # card 1 again
-            site.page.wait_for("document.getElementById('Pictures').getAttribute('aria-label') === 'dix de pique'",
-                               what="card 1 named again on the canvas")
-            site.page.settle()
+            site.page.key("Enter")  # card 1 again: card 32 goes, the broken one paints nothing
+            site.expect_cards([], "the broken picture shown again")
             check(site.js("__dialogs.length") == 1, f"the broken card shown again opened {site.js('__dialogs')}")
             # The counter went on through the dialog: Alea by the elapsed seconds.
             site.page.key("Tab")
@@ -811,43 +810,55 @@ def test_offline(args):
 
 
 def test_privacy(args):
-    """Nothing is asked of another origin, and nothing is stored: no cookie, no local or
-    session storage, no IndexedDB; the only cache holds the site's own files."""
-    requests = []
+    """Nothing is asked of another origin, by the page or its service worker, and nothing
+    is stored: no cookie, no local or session storage, no IndexedDB; the only cache holds
+    the site's own files."""
+    attached = {}  # session: (target type, URL)
 
     def watch(site):
-        b = site.browser
-        b.send("Target.setAutoAttach", autoAttach=True, waitForDebuggerOnStart=False, flatten=True)
-        b.send("Target.setDiscoverTargets", discover=True)
         site.page.send("Network.enable")
+        # Each new target (the service worker) waits until its requests are watched too.
+        site.browser.send("Target.setAutoAttach", autoAttach=True, waitForDebuggerOnStart=True, flatten=True)
+
+    def attach_new(site):
+        b = site.browser
+        for _, method, params in list(b.events):
+            if method == "Target.attachedToTarget" and params["sessionId"] not in attached:
+                s = params["sessionId"]
+                attached[s] = (params["targetInfo"]["type"], params["targetInfo"]["url"])
+                try:
+                    b.send("Network.enable", session=s, timeout=10)
+                except Failure:
+                    pass  # a target that has no network of its own
+                if params.get("waitingForDebugger"):
+                    b.send("Runtime.runIfWaitingForDebugger", session=s, timeout=10)
+        return False
 
     with Site(args, before_load=watch) as site:
         b = site.browser
+        poll(lambda: attach_new(site) or site.js(SERVICE_WORKER_READY, await_promise=True),
+             what="a service worker ready")
         site.page.key("Enter")
         site.click("Button2")
         site.click("Button3")
-        site.page.wait_for(SERVICE_WORKER_READY, what="a service worker ready")
         site.load(reload=True)
+        attach_new(site)
         site.page.key("Enter")
         site.page.settle()
-        # Every session's requests: the page's and its service worker's.
-        for session, method, params in list(b.events):
-            if method == "Target.attachedToTarget":
-                s = params["sessionId"]
-                try:
-                    b.send("Network.enable", session=s, timeout=5)
-                except Failure:
-                    pass
-        site.load(reload=True)
-        site.page.settle()
-        for session, method, params in list(b.events):
-            if method == "Network.requestWillBeSent":
-                requests.append(params["request"]["url"])
+        attach_new(site)
         origin = site.server.origin
-        check(requests, "no request seen at all")
-        foreign = [u for u in requests if not (u.startswith(origin + "/") or u.startswith(("data:", "blob:")))]
+        requests = {}
+        for session, method, params in list(b.events):
+            # The site's own targets: the page and what it started (not the browser's own).
+            kind, url = ("page", origin + "/") if session == site.page.session else attached.get(session, ("", ""))
+            if method == "Network.requestWillBeSent" and url.startswith(origin + "/"):
+                requests.setdefault(kind, []).append(params["request"]["url"])
+        print("  requests seen: " + ", ".join(f"{len(v)} by the {k.replace('_', ' ')}" for k, v in requests.items()))
+        check(requests.get("page"), "no request of the page seen")
+        check(requests.get("service_worker"), "no request of the service worker seen")
+        foreign = [u for urls in requests.values() for u in urls
+                   if not (u.startswith(origin + "/") or u.startswith(("data:", "blob:")))]
         check(not foreign, f"requests to another origin: {foreign[:5]}")
-        print(f"  {len(requests)} requests, all to {origin}")
         cookies = site.page.send("Network.getAllCookies")["cookies"]
         check(not cookies, f"cookies: {cookies}")
         stored = site.js("[localStorage.length, sessionStorage.length]")
