@@ -1,0 +1,83 @@
+// The browser backend's window: the client area as an element at the page's top-left, its
+// pictures in one canvas beneath its buttons and labels, which are the page's own <button>
+// and text elements.
+#pragma once
+
+#include "Native.h"
+
+#include <string>
+
+namespace vcl::web {
+
+class Form;
+
+// A <button> or a label's element, placed at its scaled design area.
+class Control : public NativeControl {
+public:
+    Control(Form &form, int element, TRect area, int margin, bool label);
+    ~Control() override;
+    void SetVisible(bool visible) override;
+    TRect Bounds() const override;
+    int Element() const { return element_; }
+    // Placed again at the form's scale as it is now.
+    void Place();
+
+private:
+    Form &form_;
+    int element_;
+    TRect area_; // design pixels; a label's right and bottom are its text's
+    int margin_;
+    bool label_;
+};
+
+// A button's press, from a click, a tap, Space or Enter.
+struct Button {
+    std::function<void()> pressed;
+};
+
+class Form : public NativeForm {
+public:
+    Form(FormHost &host, const FormDescription &form);
+    ~Form() override;
+
+    ScreenMetrics Screen() const override;
+    std::unique_ptr<NativeControl> CreateButton(const ButtonDescription &button) override;
+    std::unique_ptr<NativeControl> CreateLabel(const LabelDescription &label) override;
+    void Invalidate(const TRegion &region) override;
+    void SetExtent(TSize extent) override;
+    void SetTabOrder(std::span<NativeControl *const> order) override;
+    bool ScreenReaderListening() const override;
+    void VisibilityChanged(Part part, bool visible) override;
+    void Announce(const std::string &line) override;
+    void Show() override;
+
+    int Element() const { return element_; }
+    double Ratio() const { return ratio_; }
+    double Scale() const { return ScaleFor(Screen()); }
+    // The animation frame: paints what was invalidated.
+    void Paint();
+    // The page's device pixel ratio changed (the browser's zoom, another screen): every
+    // element is placed again and the whole client area repainted.
+    void Rescale();
+
+private:
+    void Layout();
+    // The canvas is named after the picture on top, for screen readers.
+    void NamePictures();
+
+    FormHost &host_;
+    int element_;
+    TSize client_; // design pixels
+    int fontHeight_;
+    double ratio_ = 1; // the device pixel ratio the elements are placed at
+    TSize extent_;     // device pixels, as last given
+    double extentScale_ = 1;
+    TRegion damage_;
+    bool frameRequested_ = false;
+    std::vector<Control *> controls_;
+    std::vector<std::unique_ptr<Button>> buttons_;
+    std::string pictureName_;
+    friend class Control;
+};
+
+} // namespace vcl::web
