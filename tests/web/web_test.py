@@ -1,6 +1,6 @@
 """The site in headless chromium, driven with real input through the DevTools protocol.
 
-Usage: web_test.py --site DIR --source DIR --djpeg PATH [--axe DIR] TEST
+Usage: web_test.py --site DIR --source DIR --djpeg PATH [--jpeg-include DIR] [--axe DIR] TEST
   TEST: one of the names in TESTS below; each starts its own server and browser (a fresh
   profile) for each of its rows.
 The screen is checked pixel for pixel against the reference decoder (djpeg with libjpeg-
@@ -10,6 +10,7 @@ src/Unit1.cpp gives, scaled by the device pixel ratio.
 
 import argparse
 import contextlib
+import glob
 import json
 import os
 import re
@@ -762,10 +763,44 @@ def test_error_dialog(args):
         shutil.rmtree(work, ignore_errors=True)
 
 
-def jpeg_error_numbers():
-    """libjpeg's message numbers, in the order its jerror.h lists them."""
-    with open("/usr/include/jerror.h", encoding="latin-1") as f:
-        codes = re.findall(r"^JMESSAGE\((\w+),", f.read(), re.M)
+def jpeg_error_numbers(include):
+    """libjpeg's message numbers: the order of its jerror.h's messages, less those that its
+    jconfig.h (the version, the arithmetic coding) leaves out."""
+    config = {}
+    for folder in (include, *glob.glob(os.path.join(include, "*-linux-gnu"))):
+        path = os.path.join(folder, "jconfig.h")
+        if os.path.exists(path):
+            with open(path, encoding="latin-1") as f:
+                config = dict(re.findall(r"^#define\s+(\w+)\s*(\S*)", f.read(), re.M))
+            break
+    version = int(config.get("JPEG_LIB_VERSION", "0"))
+    if not version:
+        raise Failure(f"no JPEG_LIB_VERSION in a jconfig.h of {include}")
+
+    def holds(condition):
+        condition = condition.strip()
+        if m := re.fullmatch(r"JPEG_LIB_VERSION\s*(<|>=)\s*(\d+)", condition):
+            return version < int(m.group(2)) if m.group(1) == "<" else version >= int(m.group(2))
+        if m := re.fullmatch(r"defined\((\w+)\)(?:\s*\|\|\s*defined\((\w+)\))?", condition):
+            return any(name in config for name in m.groups() if name)
+        raise Failure(f"jerror.h: a condition not understood: {condition}")
+
+    codes, stack = [], []  # stack: whether each enclosing block's lines count
+    with open(os.path.join(include, "jerror.h"), encoding="latin-1") as f:
+        for line in f:
+            if m := re.match(r"#\s*(if|ifdef|ifndef|else|endif)\b(.*)", line):
+                word, rest = m.groups()
+                rest = rest.split("/*")[0]
+                if word == "if":
+                    stack.append(holds(rest))
+                elif word in ("ifdef", "ifndef"):
+                    stack.append(True)  # the header's own guards: the messages lie outside them
+                elif word == "else":
+                    stack[-1] = not stack[-1]
+                else:
+                    stack.pop()
+            elif all(stack) and (m := re.match(r"JMESSAGE\((\w+),", line)):
+                codes.append(m.group(1))
     return {code: i for i, code in enumerate(codes)}
 
 
@@ -786,7 +821,7 @@ def break_card(wasm, args, k):
     module[at + sof + 4] = 12
     with open(wasm, "wb") as f:
         f.write(module)
-    return jpeg_error_numbers()["JERR_BAD_PRECISION"]
+    return jpeg_error_numbers(args.jpeg_include)["JERR_BAD_PRECISION"]
 
 
 # Whether the page's service worker is active; false after half a second without one.
@@ -948,6 +983,7 @@ def main():
     parser.add_argument("--site", required=True)
     parser.add_argument("--source", required=True)
     parser.add_argument("--djpeg", default="/usr/bin/djpeg")
+    parser.add_argument("--jpeg-include", default="/usr/include", help="the page's libjpeg's headers")
     parser.add_argument("--axe")
     parser.add_argument("test", choices=sorted(TESTS))
     args = parser.parse_args()
