@@ -8,7 +8,7 @@ How a frame is told: a script given to the page before its own (the same for the
 and its floor) runs a requestAnimationFrame loop that resizes a 1-pixel element each
 frame; a ResizeObserver on it runs in that frame's rendering step, after every animation-
 frame callback and layout, just before paint. What it finds there (the controls laid
-out, the canvas's pixel holding the new card) goes into that frame, which it stamps with
+out and visible, the canvas's pixel holding the new card) goes into that frame, which it stamps with
 performance.now() at that moment: the frame's contents are final, its painting and
 showing, the same work for the program and its floor, follow. (The frame's own timestamp,
 its start, can come before an input event handled within it.)
@@ -48,7 +48,8 @@ PROBE = r"""
   addEventListener('keydown', e => { t.key = e.timeStamp; }, true);
   const ids = ['Button1', 'Button2', 'Button3', 'StaticText4'];
   const laidOut = () => ids.every(id => { const e = document.getElementById(id);
-                                          return e && !e.hidden && e.getClientRects().length > 0; });
+                                          return e && !e.hidden && e.getClientRects().length > 0 &&
+                                                 getComputedStyle(e).visibility === 'visible'; });
   let flip = false, context = null;
   const marker = document.createElement('div');
   marker.style.cssText = 'position:absolute;left:0;top:0;height:1px;width:1px;visibility:hidden;pointer-events:none';

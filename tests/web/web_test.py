@@ -87,12 +87,16 @@ class Site:
         self.stack = contextlib.ExitStack()
         self.server = self.stack.enter_context(cdp.Server(folder or args.site))
         self.browser = self.stack.enter_context(cdp.Browser(browser_args))
-        self.page = self.browser.new_page(width, height, scale, mobile)
-        if mobile:
-            self.page.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
-        if before_load:
-            before_load(self)
-        self.load()
+        try:
+            self.page = self.browser.new_page(width, height, scale, mobile)
+            if mobile:
+                self.page.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+            if before_load:
+                before_load(self)
+            self.load()
+        except BaseException:
+            self.stack.close()
+            raise
 
     def load(self, reload=False):
         self.before = time.monotonic()
@@ -104,11 +108,11 @@ class Site:
         self.ready = time.monotonic()
 
     def wait_ready(self):
-        # The program has made its window: the last control of the design exists.
+        # The program has shown its window: the last controls of the design show.
         self.page.wait_for(
-            "!!(document.getElementById('Form1') && document.getElementById('Button3')"
-            " && document.getElementById('StaticText4'))",
-            what="the page's controls (Form1, Button3, StaticText4)",
+            "['Form1', 'Button3', 'StaticText4'].every(id => { const e = document.getElementById(id);"
+            " return e && e.getClientRects().length > 0 && getComputedStyle(e).visibility === 'visible'; })",
+            what="the page's window shown (Form1, Button3, StaticText4)",
         )
         self.page.settle()
 
@@ -131,7 +135,8 @@ class Site:
         show."""
         return self.js(
             f"(() => {{ const e = document.getElementById({json.dumps(ident)});"
-            " if (!e || e.hidden || !e.getClientRects().length) return null;"
+            " if (!e || e.hidden || !e.getClientRects().length || getComputedStyle(e).visibility !== 'visible')"
+            " return null;"
             " const r = e.getBoundingClientRect();"
             " return [r.left + scrollX, r.top + scrollY, r.width, r.height]; })()"
         )
