@@ -835,8 +835,20 @@ SERVICE_WORKER_READY = ("'serviceWorker' in navigator && Promise.race([navigator
 
 
 def test_offline(args):
-    """Once loaded and reloaded, the site loads and runs with its server stopped."""
+    """The site can be installed as an app named "Morvelin"; once loaded and reloaded, it
+    loads and runs with its server stopped."""
     with Site(args) as site:
+        errors = site.page.send("Page.getInstallabilityErrors")["installabilityErrors"]
+        check(not errors, f"chromium would not install the site: {[e['errorId'] for e in errors]}")
+        manifest = site.page.send("Page.getAppManifest")
+        check(not manifest.get("errors"), f"the manifest has errors: {manifest.get('errors')}")
+        data = json.loads(manifest.get("data") or "{}")
+        check(data.get("short_name") == "Morvelin", f"the app's short name is {data.get('short_name')!r}")
+        sizes = {i.get("sizes") for i in data.get("icons", [])}
+        check({"192x192", "512x512"} <= sizes, f"the manifest's icons are of sizes {sizes}")
+        for icon in data.get("icons", []):
+            path = icon.get("src", "").split("?")[0]
+            check(os.path.exists(os.path.join(args.site, path)), f"the manifest names {path}, not in the site")
         site.page.wait_for(SERVICE_WORKER_READY, what="a service worker ready")
         site.load(reload=True)
         site.page.wait_for("!!navigator.serviceWorker.controller", what="the page controlled by its service worker")
