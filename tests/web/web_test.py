@@ -296,6 +296,16 @@ class Site:
         return self.shown("StaticText1"), self.shown("StaticText2")
 
 
+def application_title(site):
+    """The application's title by the program's rule, from the module the page loaded: its
+    file name without the extension, every letter after the first in lower case."""
+    modules = [p.split("?")[0] for p in site.server.requests if p.split("?")[0].endswith(".wasm")]
+    if not modules:
+        raise Failure("the page loaded no .wasm module")
+    name = os.path.splitext(os.path.basename(modules[0]))[0]
+    return name[:1] + name[1:].lower()
+
+
 def describe(visible):
     return "no card" if not visible else " and ".join(f"card {k}" for k in visible)
 
@@ -694,7 +704,8 @@ def test_accessibility(args):
 
 def test_error_dialog(args):
     """A picture whose bytes are broken gives one modal dialog the first time it shows,
-    titled "Morvelin", with the error's number; none the next time; the counter runs on."""
+    titled with the application's title, with the error's number; none the next time; the
+    counter runs on."""
     work = tempfile.mkdtemp(prefix="morvelin-broken-")
     try:
         site_copy = os.path.join(work, "site")
@@ -727,13 +738,14 @@ def test_error_dialog(args):
                 is_open, modal, role, title, text, icon = dialog
                 check(is_open and modal, f"the dialog is not open modally ({is_open}, {modal})")
                 check(role == "alertdialog", f"the dialog's role is {role!r}")
-                check(title == "Morvelin", f"the dialog is titled {title!r}, not 'Morvelin'")
+                want_title = application_title(site)
+                check(title == want_title, f"the dialog is titled {title!r}, not the application's {want_title!r}")
                 want = f"JPEG error #{number}."
                 check(want in text, f"the dialog says {text!r}, not {want!r}")
                 check(icon, "the dialog has no icon")
             nodes = ax_nodes(site)
-            check(any(r == "alertdialog" and n == "Morvelin" for r, n, _ in nodes),
-                  "no alertdialog named 'Morvelin' in the accessibility tree")
+            named = [n for r, n, _ in nodes if r == "alertdialog"]
+            check(named == [application_title(site)], f"the tree's alert dialogs are named {named}")
             shot_axe(site, args, "with the error dialog open")
             # Modal: a click on "suivant" beneath it does nothing; OK closes it.
             site.click("Button1")
@@ -835,15 +847,18 @@ SERVICE_WORKER_READY = ("'serviceWorker' in navigator && Promise.race([navigator
 
 
 def test_offline(args):
-    """The site can be installed as an app named "Morvelin"; once loaded and reloaded, it
-    loads and runs with its server stopped."""
+    """The site can be installed as an app named with the application's title; once loaded
+    and reloaded, it loads and runs with its server stopped."""
     with Site(args) as site:
         errors = site.page.send("Page.getInstallabilityErrors")["installabilityErrors"]
         check(not errors, f"chromium would not install the site: {[e['errorId'] for e in errors]}")
         manifest = site.page.send("Page.getAppManifest")
         check(not manifest.get("errors"), f"the manifest has errors: {manifest.get('errors')}")
         data = json.loads(manifest.get("data") or "{}")
-        check(data.get("short_name") == "Morvelin", f"the app's short name is {data.get('short_name')!r}")
+        # The installed app is named as the task bar entry names the program: by its title.
+        check(data.get("short_name") == application_title(site),
+              f"the app's short name is {data.get('short_name')!r}, not the application's title"
+              f" {application_title(site)!r}")
         sizes = {i.get("sizes") for i in data.get("icons", [])}
         check({"192x192", "512x512"} <= sizes, f"the manifest's icons are of sizes {sizes}")
         for icon in data.get("icons", []):
