@@ -7,7 +7,7 @@
 #include "Unit1.h"
 
 #include "Jpeg.h"
-#include "QtForm.h"
+#include "qt/Form.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -83,9 +83,9 @@ struct Window : ::testing::Test {
     // Image k's card as decoded for the screen; null until it was.
     QImage Decoded(int k) const { return ToImage(CardPicture(k)->DecodedBitmap()); }
     // The window, its client area, and the widget of a button or label.
-    vcl::qt::FormWindow *Win() const { return vcl::qt::Window(*form); }
+    vcl::qt::FormWindow *Win() const { return vcl::qt::Window(form->Native()); }
     QWidget *ClientArea() const { return Win()->Client(); }
-    static QWidget *W(const TWinControl *control) { return vcl::qt::Widget(*control); }
+    static QWidget *W(const TWinControl *control) { return vcl::qt::Widget(control->Native()); }
     // What a screen reader meets of a component: a widget's interface, or for a picture
     // the window's child of that name.
     QAccessibleInterface *Accessible(const char *name) const {

@@ -34,6 +34,8 @@ file(WRITE ${manifest_rc} "1 24 \"${PROJECT_SOURCE_DIR}/src/win32/morvelin.manif
 foreach(dpi 96 144)
     add_executable(window_test_${dpi} ${CMAKE_CURRENT_LIST_DIR}/window_test.cpp ${manifest_rc})
     target_link_libraries(window_test_${dpi} PRIVATE unit1 vcl GTest::gtest)
+    target_compile_definitions(window_test_${dpi} PRIVATE UNICODE _UNICODE NOMINMAX
+                                                          WIN32_LEAN_AND_MEAN)
     # Wine reads the build machine's folders on drive Z:.
     target_compile_definitions(window_test_${dpi} PRIVATE
                                MORVELIN_REFERENCE_DIR="Z:${reference_dir}" MORVELIN_DPI=${dpi})

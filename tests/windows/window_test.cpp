@@ -5,8 +5,10 @@
 #include "Composition.h"
 #include "Jpeg.h"
 #include "MainIcon.h"
+#include "Native.h"
 #include "Unit1.h"
-#include "Win32Form.h"
+#include "win32/Application.h"
+#include "win32/Form.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +64,7 @@ struct WindowTest : ::testing::Test {
         ProgramState = {};
         form = std::make_unique<TForm1>();
         form->Timer1->OnTimer = nullptr; // a real tick would move the counter mid-test
-        hwnd = vcl::win32::Window(*form)->Handle();
+        hwnd = vcl::win32::Window(form->Native())->Handle();
         Application->OnException = nullptr;
     }
     void TearDown() override { form.reset(); }
@@ -86,7 +88,7 @@ struct WindowTest : ::testing::Test {
     TWinControl *Control(const char *name) const {
         return dynamic_cast<TWinControl *>(form->FindComponent(name));
     }
-    HWND Child(const char *name) const { return Handle(*Control(name)); }
+    HWND Child(const char *name) const { return Handle(Control(name)->Native()); }
     RECT ClientRectOf(HWND child) const {
         RECT r;
         GetWindowRect(child, &r);
@@ -194,7 +196,7 @@ TEST_F(WindowTest, ControlsFollowTheDesign) {
         if (!control)
             continue;
         SCOPED_TRACE(row.design.name);
-        HWND child = Handle(*control);
+        HWND child = Handle(control->Native());
         const RECT r = ClientRectOf(child);
         const TRect expected = Scaled(row.design);
         EXPECT_EQ(r.left, expected.left);
@@ -320,7 +322,7 @@ std::optional<std::uint32_t> Expected(const TForm &form, int x, int y) {
 void ExpectScreen(const TForm &form, const TBitmap &screen, const TBitmap &bare,
                   const std::string &context) {
     TRect around;
-    for (const TImage *picture : form.Pictures())
+    for (const TControl *picture : form.Pictures())
         if (picture->Visible()) {
             TRect a = picture->BoundsRect();
             around = around | TRect{a.left, a.top, a.right + 8, a.bottom + 8};
@@ -404,8 +406,9 @@ TEST_F(WindowTest, ErrorBox) {
     auto timer = vcl::CreateTimer(50, [&] { ++ticks; });
     std::wstring text;
     // The main window's, or with none (as here) the application's.
-    HWND owner = Application->MainForm() ? vcl::win32::Window(*Application->MainForm())->Handle()
-                                         : vcl::win32::ApplicationWindow();
+    HWND owner = Application->MainForm()
+                     ? vcl::win32::Window(Application->MainForm()->Native())->Handle()
+                     : vcl::win32::ApplicationWindow();
     std::thread watcher([&] {
         for (int i = 0; i < 500; ++i) {
             if (HWND box = FindWindowW(L"#32770", vcl::win32::Wide(Application->Title()).c_str())) {
@@ -450,7 +453,7 @@ TEST_F(WindowTest, ScrollsWhenSmaller) {
     SendMessageW(hwnd, WM_HSCROLL, SB_BOTTOM, 0);
     SendMessageW(hwnd, WM_VSCROLL, SB_BOTTOM, 0);
     Pump(50);
-    const POINT origin = vcl::win32::Window(*form)->Origin();
+    const POINT origin = vcl::win32::Window(form->Native())->Origin();
     EXPECT_GT(origin.x, 0);
     EXPECT_GT(origin.y, 0);
     const RECT b3 = ClientRectOf(Child("Button3"));
