@@ -45,8 +45,12 @@ class Design:
         rows = re.findall(r'\{"(\w+)", (\d+), (\d+), (\d+), (\d+)(?:, ("[^"]*"|[\w:.()]+))?', text)
         self.rect = {name: tuple(int(v) for v in (l, t, w, h)) for name, l, t, w, h, _ in rows}
         self.caption = {name: c.strip('"') for name, *_, c in rows if c.startswith('"')}
-        client = re.search(r'WindowDesign = \{"([^"]*)", \d+, \d+, (\d+), (\d+)', text)
-        self.title, self.client = client.group(1), (int(client.group(2)), int(client.group(3)))
+        # The window's row: its caption is the string before the position and client size.
+        window = re.search(r"WindowDesign = \{([^}]*)\}", text).group(1)
+        tokens = re.findall(r'"[^"]*"|\d+', window)
+        first = next(i for i, t in enumerate(tokens) if t.isdigit())
+        self.title = tokens[first - 1].strip('"')
+        self.client = (int(tokens[first + 2]), int(tokens[first + 3]))
         if len([n for n in self.rect if n.startswith("Image")]) != 32:
             raise Failure("the design table of src/Unit1.cpp was not read")
         self.names = {}
@@ -602,7 +606,8 @@ def test_scroll(args):
             site.page.viewport(200, 200)
             site.page.settle()
             size = site.js(extent)
-            check(size[0] >= reach[0] and size[1] >= reach[1], f"the page scrolls to {size[:2]} only")
+            # A label's width has a fraction of a pixel; the page scrolls by whole ones.
+            check(size[0] >= int(reach[0]) and size[1] >= int(reach[1]), f"the page scrolls to {size[:2]} only")
             check(size[2] < size[4] and size[3] < size[5], f"no scroll bars: client {size[2:4]} in {size[4:]}")
             unmoved("200 x 200")
             # The scroll bars are drawn: the screen's right column is not all background.
@@ -747,13 +752,19 @@ def test_error_dialog(args):
             named = [n for r, n, _ in nodes if r == "alertdialog"]
             check(named == [application_title(site)], f"the tree's alert dialogs are named {named}")
             shot_axe(site, args, "with the error dialog open")
-            # Modal: a click on "suivant" beneath it does nothing; OK closes it.
+            # Its OK button has the focus, for Enter or Space to close it.
+            focus = site.js("(e => [e.tagName, e.textContent.trim(), !!e.closest('#ErrorDialog')])"
+                            "(document.activeElement)")
+            check(focus[0] == "BUTTON" and focus[2], f"the focus in the open dialog is on {focus}, not its button")
+            # Modal: a click on "suivant" beneath it does nothing (the next press shows card 2).
             site.click("Button1")
             site.page.settle()
             check(site.js("document.getElementById('ErrorDialog').open"), "the dialog closed by a click beside it")
             time.sleep(3)  # the dialog stays open a while; the counter goes on meanwhile
-            site.page.key("Enter")  # OK has the focus in a modal dialog
-            site.page.wait_for("!document.getElementById('ErrorDialog').open", what="the dialog closed by Enter")
+            ok = site.js("(r => [r.left + r.width / 2, r.top + r.height / 2])"
+                         "(document.querySelector('#ErrorDialog button').getBoundingClientRect())")
+            site.page.click(*ok)
+            site.page.wait_for("!document.getElementById('ErrorDialog').open", what="the dialog closed by its button")
             site.expect_cards([], "the broken picture paints nothing")
             check(site.js("__dialogs.length") == 1, f"dialogs after closing the first: {site.js('__dialogs')}")
             check(site.focused() == "Button1", f"the focus returned to {site.focused()!r}, not Button1")
@@ -773,9 +784,13 @@ def test_error_dialog(args):
             pressed = time.monotonic()
             seconds = elapsed_range(site, pressing, pressed)
             candidates = [card_at_second(n) for n in seconds if card_at_second(n) != 1]
+            # (The broken card 1 would show nothing: a counter at 1 is not told from one at 0.)
             if len(candidates) == len(seconds):
                 picked = site.expect_one_of(candidates, "Alea after the dialog")
                 print(f"  Alea {seconds.start} to {seconds.stop - 1} s after start showed card {picked}")
+            else:
+                print(f"  Alea {seconds.start} to {seconds.stop - 1} s after start may land on the broken card:"
+                      " not checked")
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
@@ -822,20 +837,28 @@ def jpeg_error_numbers(include):
 
 
 def break_card(wasm, args, k):
-    """Changes card k's sample precision from 8 to 12 bits where its bytes lie in the
-    module, in place, the module's length unchanged; returns the error number libjpeg then
-    gives (JERR_BAD_PRECISION)."""
+    """Changes card k's sample precision from 8 to 12 bits where its frame header lies in
+    the module, in place, the module's length unchanged; returns the error number libjpeg
+    then gives (JERR_BAD_PRECISION)."""
     name = next(n for n in os.listdir(os.path.join(args.source, "cards")) if n.startswith(f"{k:02d}-"))
     with open(os.path.join(args.source, "cards", name), "rb") as f:
         jpeg = f.read()
     with open(wasm, "rb") as f:
         module = bytearray(f.read())
-    at = module.find(jpeg)
-    check(at >= 0 and module.find(jpeg, at + 1) < 0, f"{name} is not in the module exactly once")
     sof = jpeg.find(b"\xff\xc0")
-    if at < 0 or sof < 0 or jpeg[sof + 4] != 8:
+    if sof < 0 or jpeg[sof + 4] != 8:
         raise Failure(f"{name}: no baseline frame header of 8-bit samples found")
-    module[at + sof + 4] = 12
+    # The module keeps its data in segments without their runs of zeros, so the picture is
+    # not there whole: its frame header is found by the bytes around it, which must occur
+    # there once (the first bytes of every card are the same).
+    for before, after in ((64, 64), (32, 32), (16, 32), (0, 19)):
+        around = jpeg[max(sof - before, 0) : sof + after]
+        at = module.find(around)
+        if at >= 0 and module.find(around, at + 1) < 0:
+            module[at + (sof - max(sof - before, 0)) + 4] = 12
+            break
+    else:
+        raise Failure(f"{name}'s frame header is not found once in the module")
     with open(wasm, "wb") as f:
         f.write(module)
     return jpeg_error_numbers(args.jpeg_include)["JERR_BAD_PRECISION"]
