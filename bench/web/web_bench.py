@@ -82,6 +82,20 @@ class Pages:
 
     def __init__(self):
         self.browser = cdp.Browser()
+        self.network = None  # the conditions every target gets, the service worker's too
+        # Each new target (a service worker) waits for the network's conditions before it runs.
+        self.browser.on("Target.attachedToTarget", self.attached)
+        self.browser.send("Target.setAutoAttach", autoAttach=True, waitForDebuggerOnStart=True, flatten=True)
+
+    def attached(self, _, params):
+        session, b = params["sessionId"], self.browser
+        try:
+            if self.network and params["targetInfo"]["type"] != "page":
+                b.send("Network.enable", session=session)
+                b.send("Network.emulateNetworkConditions", session=session, offline=False, **self.network)
+        finally:
+            if params.get("waitingForDebugger"):
+                b.send("Runtime.runIfWaitingForDebugger", session=session)
 
     def open(self, url, network=None, cpu=1, probe=None):
         b = self.browser
@@ -95,6 +109,7 @@ class Pages:
         page.send("Page.addScriptToEvaluateOnNewDocument", source=PROBE)
         if probe:
             page.send("Page.addScriptToEvaluateOnNewDocument", source=f"__bench.probe = {json.dumps(probe)}")
+        self.network = network
         if network:
             page.send("Network.enable")
             page.send("Network.emulateNetworkConditions", offline=False, **network)
@@ -240,7 +255,8 @@ def main():
             json.dump(cards, f)
 
         out.append(f"web_size program {site_size(args.site):.6f}")
-        with cdp.Server(args.site) as site, cdp.Server(floor) as floors:
+        # Both gzipped, as a static host sends them.
+        with cdp.Server(args.site, gzip=True) as site, cdp.Server(floor, gzip=True) as floors:
             program_url = site.origin + "/index.html"
             pages = Pages()
             try:

@@ -8,6 +8,7 @@ come from the screen (Page.captureScreenshot) as a PNG that png_decode reads.
 
 import base64
 import functools
+import gzip as gzip_module
 import http.server
 import json
 import os
@@ -170,11 +171,13 @@ def reference_cards(djpeg, cards):
 
 
 class Server:
-    """Serves `folder` on 127.0.0.1 at a free port, in a thread; records each path asked."""
+    """Serves `folder` on 127.0.0.1 at a free port, in a thread; records each path asked.
+    With gzip, a file goes gzipped to a browser that accepts it, as static hosts send it."""
 
-    def __init__(self, folder):
+    def __init__(self, folder, gzip=False):
         self.requests = []
         server = self
+        packed = {}
 
         class Handler(http.server.SimpleHTTPRequestHandler):
             extensions_map = dict(
@@ -188,7 +191,19 @@ class Server:
 
             def do_GET(self):
                 server.requests.append(self.path)
-                super().do_GET()
+                path = self.translate_path(self.path)
+                if not gzip or "gzip" not in self.headers.get("Accept-Encoding", "") or not os.path.isfile(path):
+                    return super().do_GET()
+                if path not in packed:
+                    with open(path, "rb") as f:
+                        packed[path] = gzip_module.compress(f.read(), 9, mtime=0)
+                body = packed[path]
+                self.send_response(200)
+                self.send_header("Content-Type", self.guess_type(path))
+                self.send_header("Content-Encoding", "gzip")
+                self.send_header("Content-Length", str(len(body)))
+                self.end_headers()
+                self.wfile.write(body)
 
         self.httpd = http.server.ThreadingHTTPServer(
             ("127.0.0.1", 0), functools.partial(Handler, directory=folder)
@@ -277,6 +292,7 @@ class Browser:
         self.lock = threading.Lock()
         self.replies = {}
         self.events = []  # (session, method, params), in arrival order
+        self.handlers = {}  # method: callbacks(session, params), see on()
         self.arrived = threading.Condition()
         self.reader = threading.Thread(target=self._read, daemon=True)
         self.reader.start()
@@ -301,7 +317,11 @@ class Browser:
                 if "id" in message:
                     self.replies[message["id"]] = message
                 else:
-                    self.events.append((message.get("sessionId"), message["method"], message.get("params", {})))
+                    event = (message.get("sessionId"), message["method"], message.get("params", {}))
+                    self.events.append(event)
+                    for callback in self.handlers.get(event[1], ()):
+                        # In a thread of its own: it may send, and this thread reads the replies.
+                        threading.Thread(target=callback, args=(event[0], event[2]), daemon=True).start()
                 self.arrived.notify_all()
 
     closed = False
@@ -344,6 +364,10 @@ class Browser:
                 if left <= 0 or self.closed:
                     raise Failure(f"no {method} event within {timeout:.0f} s")
                 self.arrived.wait(left)
+
+    def on(self, method, callback):
+        """Calls callback(session, params) for each later event `method`, in a thread."""
+        self.handlers.setdefault(method, []).append(callback)
 
     def new_page(self, width=800, height=600, scale=1, mobile=False):
         target = self.send("Target.createTarget", url="about:blank")["targetId"]
