@@ -247,15 +247,23 @@ mergeInto(LibraryManager.library, {
     return window.devicePixelRatio || 1;
   },
 
-  // The browser's zoom or another screen changes the ratio.
-  morvelin_watch_ratio: function(form) {
+  // The browser's zoom or another screen changes the ratio; watched while the window is,
+  // by a media query and by the resizes that come with it (not every browser tells the
+  // query's change). The window ignores a ratio it is already at.
+  morvelin_watch_ratio__deps: ['$MorvelinPage'],
+  morvelin_watch_ratio: function(handle, form) {
+    const check = function() {
+      if (MorvelinPage.elements[handle])
+        _morvelin_web_rescale(form);
+    };
     const watch = function() {
       const query = matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
       query.addEventListener('change', function() {
-        _morvelin_web_rescale(form);
+        check();
         watch();
       }, {once: true});
     };
     watch();
+    window.addEventListener('resize', check);
   },
 });
