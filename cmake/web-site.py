@@ -1,8 +1,10 @@
 #!/usr/bin/python3
 """Assembles the browser program's site and its zip, the same bytes from the same commit.
 
-Usage: web-site.py SITE_DIR ZIP SW_TEMPLATE FILE...
-Copies each FILE into SITE_DIR, writes SITE_DIR/sw.js from SW_TEMPLATE with the list of
+Usage: web-site.py SITE_DIR ZIP SW_TEMPLATE MANIFEST_TEMPLATE TITLE_FILE FILE...
+Copies each FILE into SITE_DIR, writes SITE_DIR/manifest.webmanifest from MANIFEST_TEMPLATE
+with the application's title (read from TITLE_FILE) as its short name, and SITE_DIR/sw.js
+from SW_TEMPLATE with the list of
 files and a digest of their contents (the service worker's cache name: a new build gets a
 cache of its own), then zips the folder into ZIP under a folder named after it: files in
 sorted order, each dated SOURCE_DATE_EPOCH (else the last commit's time), mode 644.
@@ -29,8 +31,16 @@ def source_date(source_dir):
 
 
 def main():
-    site, archive, template, *files = sys.argv[1:]
+    site, archive, template, manifest, title_file, *files = sys.argv[1:]
     os.makedirs(site, exist_ok=True)
+    with open(title_file, encoding="utf-8") as f:
+        title = f.read().strip()
+    with open(manifest, encoding="utf-8") as f:
+        text = f.read().replace("@SHORT_NAME@", title)
+    generated = os.path.join(os.path.dirname(archive), "manifest.webmanifest")
+    with open(generated, "w", encoding="utf-8", newline="\n") as f:
+        f.write(text)
+    files.append(generated)
     names = []
     digest = hashlib.sha256()
     for path in sorted(files, key=os.path.basename):

@@ -21,11 +21,11 @@ mergeInto(LibraryManager.library, {
 
   // The canvas is an image named after the picture on top, and out of screen readers'
   // way while none shows.
-  morvelin_pictures_named__deps: ['$MorvelinPage', '$MorvelinAnnouncer'],
+  morvelin_pictures_named__deps: ['$MorvelinPage', '$MorvelinAnnouncer', '$MorvelinText'],
   morvelin_pictures_named: function(handle, name) {
     MorvelinAnnouncer.region();
     const canvas = MorvelinPage.elements[handle].vclCanvas;
-    const text = UTF8ToString(name);
+    const text = MorvelinText.read(name);
     if (text) {
       canvas.setAttribute('aria-label', text);
       canvas.removeAttribute('aria-hidden');
@@ -37,11 +37,11 @@ mergeInto(LibraryManager.library, {
 
   // Each line said goes into the live region as an element of its own; only the last few
   // are kept.
-  morvelin_announce__deps: ['$MorvelinAnnouncer'],
+  morvelin_announce__deps: ['$MorvelinAnnouncer', '$MorvelinText'],
   morvelin_announce: function(handle, line) {
     const region = MorvelinAnnouncer.region();
     const said = document.createElement('div');
-    said.textContent = UTF8ToString(line);
+    said.textContent = MorvelinText.read(line);
     region.appendChild(said);
     while (region.childElementCount > 4)
       region.firstElementChild.remove();

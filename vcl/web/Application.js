@@ -1,14 +1,28 @@
 // The page's side of the application (Application.cpp): the module's name, error boxes,
 // and what is posted to run once the current event is over.
 mergeInto(LibraryManager.library, {
-  // The path of the module's URL, as the page loaded it.
+  // The path of the module's URL, as the page loaded it: as emscripten's loader names it,
+  // else as the page's resource timing lists it.
+  morvelin_module_path__deps: ['$MorvelinText'],
   morvelin_module_path: function(path, size) {
-    let file = '';
+    let url = '';
     try {
-      file = new URL(wasmBinaryFile, location.href).pathname;
+      url = wasmBinaryFile;
     } catch (e) {
     }
-    stringToUTF8(decodeURIComponent(file), path, size);
+    if (typeof url !== 'string' || !url) {
+      const entry = performance.getEntriesByType('resource').find(function(e) {
+        return new URL(e.name).pathname.endsWith('.wasm');
+      });
+      url = entry ? entry.name : '';
+    }
+    let file = '';
+    try {
+      if (url)
+        file = decodeURIComponent(new URL(url, location.href).pathname);
+    } catch (e) {
+    }
+    MorvelinText.write(file, path, size);
   },
 
   // A modal dialog: the error icon, the title, the text and "OK". It returns at once: the
@@ -84,9 +98,10 @@ mergeInto(LibraryManager.library, {
     },
   },
 
-  morvelin_show_error__deps: ['$MorvelinErrors'],
+  morvelin_show_error__deps: ['$MorvelinErrors', '$MorvelinText'],
   morvelin_show_error: function(title, text) {
-    MorvelinErrors.waiting.push({title: UTF8ToString(title), text: UTF8ToString(text)});
+    MorvelinErrors.waiting.push({title: MorvelinText.read(title),
+                                 text: MorvelinText.read(text)});
     MorvelinErrors.open();
   },
 

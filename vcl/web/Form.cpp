@@ -75,7 +75,7 @@ Form::Form(FormHost &host, const FormDescription &form)
         morvelin_form_create(std::string(form.name).c_str(), std::string(form.caption).c_str(),
                              FontFamily(form.fontName).c_str());
     Layout();
-    morvelin_watch_ratio(this);
+    morvelin_watch_ratio(element_, this);
 }
 
 Form::~Form() {

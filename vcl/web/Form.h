@@ -1,6 +1,18 @@
-// The browser backend's window: the client area as an element at the page's top-left, its
-// pictures in one canvas beneath its buttons and labels, which are the page's own <button>
-// and text elements.
+// The browser backend (WebAssembly with emscripten: the DOM and one canvas).
+//
+// Implements the whole contract: the window, the client area as an element at the page's
+// top-left with its buttons and labels as the page's own <button> and text elements, placed
+// in CSS pixels at the device pixels the layer gives, the page scrolling over the extent,
+// Enter handled by the layer's rule, the tab order as the elements' order (Form); one
+// canvas beneath them whose backing store has one pixel per device pixel, pictures put in
+// unscaled, the background the client area's own colour (Canvas); a timer that counts the
+// periods elapsed and catches up after the browser held it back (Timer); posted tasks as
+// microtasks, the error box as a modal <dialog>, the title from the module's URL
+// (Application); the canvas named after the picture on top and each line said in a polite
+// live region (Accessibility). Each .cpp has its page side in the .js of the same name.
+// Leaves out: the icon's pixels (the site's own icon files are the page's icons). Run and
+// the error box return at once: the browser runs the event loop. The scale is the page's
+// device pixel ratio, and follows it when it changes (the browser's zoom, another screen).
 #pragma once
 
 #include "Native.h"

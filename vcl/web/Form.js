@@ -3,6 +3,22 @@
 // in device pixels and are set as CSS pixels at the page's device pixel ratio, so that
 // every control lies on the device pixels the layer placed it on.
 mergeInto(LibraryManager.library, {
+  // UTF-8 text in the module's memory, both ways. (Emscripten's own functions for it are
+  // part of the runtime in some releases and a library to ask for in others.)
+  $MorvelinText: {
+    read: function(pointer) {
+      let end = pointer;
+      while (HEAPU8[end])
+        ++end;
+      return new TextDecoder().decode(HEAPU8.subarray(pointer, end));
+    },
+    write: function(text, pointer, size) {
+      const bytes = new TextEncoder().encode(text).subarray(0, size - 1);
+      HEAPU8.set(bytes, pointer);
+      HEAPU8[pointer + bytes.length] = 0;
+    },
+  },
+
   $MorvelinPage__deps: ['$MorvelinTimers'],
   $MorvelinPage: {
     // Elements by handle; 0 is none.
@@ -38,18 +54,18 @@ mergeInto(LibraryManager.library, {
     },
   },
 
-  morvelin_form_create__deps: ['$MorvelinPage'],
+  morvelin_form_create__deps: ['$MorvelinPage', '$MorvelinText'],
   morvelin_form_create: function(name, caption, fontFamily) {
     MorvelinPage.style();
-    document.title = UTF8ToString(caption);
+    document.title = MorvelinText.read(caption);
     // The holder clips the client area to the extent of the visible controls, so that
     // the page scrolls over that extent, as the window does, and no further.
     const holder = document.createElement('div');
     holder.className = 'vcl-holder';
     const form = document.createElement('div');
-    form.id = UTF8ToString(name);
+    form.id = MorvelinText.read(name);
     form.className = 'vcl-form';
-    form.style.fontFamily = UTF8ToString(fontFamily);
+    form.style.fontFamily = MorvelinText.read(fontFamily);
     // Laid out from the start, so that labels can be measured, but not seen till shown.
     form.style.visibility = 'hidden';
     const canvas = document.createElement('canvas');
@@ -132,14 +148,14 @@ mergeInto(LibraryManager.library, {
     form.vclHolder.style.height = (height / form.vclRatio) + 'px';
   },
 
-  morvelin_button_create__deps: ['$MorvelinPage', '$MorvelinTimers'],
+  morvelin_button_create__deps: ['$MorvelinPage', '$MorvelinTimers', '$MorvelinText'],
   morvelin_button_create: function(handle, pressed, name, caption, tabStop) {
     const form = MorvelinPage.elements[handle];
     const button = document.createElement('button');
     button.type = 'button';
-    button.id = UTF8ToString(name);
+    button.id = MorvelinText.read(name);
     button.className = 'vcl-button';
-    button.textContent = UTF8ToString(caption);
+    button.textContent = MorvelinText.read(caption);
     if (!tabStop)
       button.tabIndex = -1;
     button.vclButton = pressed;
@@ -153,14 +169,14 @@ mergeInto(LibraryManager.library, {
     return MorvelinPage.add(button);
   },
 
-  morvelin_label_create__deps: ['$MorvelinPage'],
+  morvelin_label_create__deps: ['$MorvelinPage', '$MorvelinText'],
   morvelin_label_create: function(handle, name, caption, color) {
     const form = MorvelinPage.elements[handle];
     const label = document.createElement('div');
-    label.id = UTF8ToString(name);
+    label.id = MorvelinText.read(name);
     label.className = 'vcl-label';
-    label.textContent = UTF8ToString(caption);
-    const css = UTF8ToString(color);
+    label.textContent = MorvelinText.read(caption);
+    const css = MorvelinText.read(color);
     if (css)
       label.style.color = css;
     form.appendChild(label);
@@ -231,15 +247,23 @@ mergeInto(LibraryManager.library, {
     return window.devicePixelRatio || 1;
   },
 
-  // The browser's zoom or another screen changes the ratio.
-  morvelin_watch_ratio: function(form) {
+  // The browser's zoom or another screen changes the ratio; watched while the window is,
+  // by a media query and by the resizes that come with it (not every browser tells the
+  // query's change). The window ignores a ratio it is already at.
+  morvelin_watch_ratio__deps: ['$MorvelinPage'],
+  morvelin_watch_ratio: function(handle, form) {
+    const check = function() {
+      if (MorvelinPage.elements[handle])
+        _morvelin_web_rescale(form);
+    };
     const watch = function() {
       const query = matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
       query.addEventListener('change', function() {
-        _morvelin_web_rescale(form);
+        check();
         watch();
       }, {once: true});
     };
     watch();
+    window.addEventListener('resize', check);
   },
 });

@@ -23,7 +23,7 @@ void morvelin_element_bounds(int element, double ratio, int *box);
 void morvelin_element_remove(int element);
 void morvelin_focus_order(int form, const int *elements, int count);
 double morvelin_device_pixel_ratio();
-void morvelin_watch_ratio(void *form);
+void morvelin_watch_ratio(int form, void *window);
 
 // Canvas.js
 void morvelin_canvas_clear(int form, int x, int y, int width, int height);
