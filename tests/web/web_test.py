@@ -336,7 +336,7 @@ def test_start(args):
     """The window as it first shows: no card, no code line, the three buttons and the two
     other labels at their scaled places, "suivant" focused with its ring drawn."""
     for scale in (1, 2):
-        with Site(args, scale=scale) as site:
+        with row(f"ratio {scale}"), Site(args, scale=scale) as site:
             d = site.design
             check(site.js("document.title") == d.title, f"the page is titled {site.js('document.title')!r}")
             form = site.rect("Form1")
@@ -389,7 +389,7 @@ def test_steps(args):
         with row(name), Site(args) as site:
             press(site)
             site.expect_cards([steps], f"after {name} at start")
-            # And a second one: card 2, cut off on the right, replaces card 1 entirely.
+            # And again: the next card replaces the first entirely (card 2 is cut off on the right).
             press(site)
             site.expect_cards([2 * steps], f"after a second {name}")
 
