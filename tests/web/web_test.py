@@ -711,11 +711,7 @@ def test_error_dialog(args):
     """A picture whose bytes are broken gives one modal dialog the first time it shows,
     titled with the application's title, with the error's number; none the next time; the
     counter runs on."""
-    work = tempfile.mkdtemp(prefix="morvelin-broken-")
-    try:
-        site_copy = os.path.join(work, "site")
-        shutil.copytree(args.site, site_copy)
-        number = break_card(os.path.join(site_copy, "morvelin.wasm"), args, 1)
+    with broken_site(args) as (site_copy, number):
 
         def count_dialogs(site):
             site.page.send("Page.addScriptToEvaluateOnNewDocument", source="""
@@ -751,7 +747,6 @@ def test_error_dialog(args):
             nodes = ax_nodes(site)
             named = [n for r, n, _ in nodes if r == "alertdialog"]
             check(named == [application_title(site)], f"the tree's alert dialogs are named {named}")
-            shot_axe(site, args, "with the error dialog open")
             # Its OK button has the focus, for Enter or Space to close it.
             focus = site.js("(e => [e.tagName, e.textContent.trim(), !!e.closest('#ErrorDialog')])"
                             "(document.activeElement)")
@@ -791,6 +786,16 @@ def test_error_dialog(args):
             else:
                 print(f"  Alea {seconds.start} to {seconds.stop - 1} s after start may land on the broken card:"
                       " not checked")
+
+
+@contextlib.contextmanager
+def broken_site(args):
+    """A copy of the site whose card 1 cannot be decoded: (its folder, the error number)."""
+    work = tempfile.mkdtemp(prefix="morvelin-broken-")
+    try:
+        folder = os.path.join(work, "site")
+        shutil.copytree(args.site, folder)
+        yield folder, break_card(os.path.join(folder, "morvelin.wasm"), args, 1)
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
@@ -991,7 +996,7 @@ def shot_axe(site, args, context):
 
 def test_axe(args):
     """axe-core finds no WCAG 2.2 A or AA violation at the start, nor with a card and the
-    code lines shown. (With the error dialog open: in error_dialog.)"""
+    code lines shown, nor with the error dialog of a broken picture open."""
     with Site(args) as site:
         with row("at start"):
             shot_axe(site, args, "at start")
@@ -1001,6 +1006,11 @@ def test_axe(args):
             poll(lambda: site.lines_shown() == (True, True), what="the code lines")
             site.expect_cards([1], "after Enter")
             shot_axe(site, args, "with a card and the code lines shown")
+    with row("the error dialog"), broken_site(args) as (folder, _), Site(args, folder=folder) as site:
+        site.page.key("Enter")
+        site.page.wait_for("!!document.querySelector('dialog[open]')", what="the error dialog")
+        site.page.settle()
+        shot_axe(site, args, "with the error dialog open")
 
 
 TESTS = {name[5:]: fn for name, fn in globals().items() if name.startswith("test_")}
