@@ -989,7 +989,7 @@ def shot_axe(site, args, context):
         await_promise=True,
     )
     for rule, text, nodes in result["violations"]:
-        check(False, f"{context}: axe-core {rule}: {text} ({', '.join(nodes[:4])})")
+        check(False, f"axe-core {rule}: {text} ({', '.join(nodes[:4])})")
     print(f"  axe-core {result['version']}, {context}: {len(result['violations'])} violations, "
           f"{result['passes']} rules passed")
 
