@@ -25,29 +25,17 @@
 #include <vector>
 
 #ifdef DJPEG // the tests built with the reference decoder
-#include <QDir>
-#include <QProcess>
+#include "ReferencePictures.h"
 
-// libjpeg-turbo's own command-line decoder, with the float IDCT, as an outside oracle.
-inline QImage DecodeWithDjpeg(const QString &file) {
-    QProcess djpeg;
-    djpeg.start(DJPEG, {"-dct", "float", "-ppm", file});
-    if (!djpeg.waitForFinished() || djpeg.exitCode() != 0)
-        return {};
-    QImage image;
-    image.loadFromData(djpeg.readAllStandardOutput(), "PPM");
-    return image.convertToFormat(QImage::Format_RGB32);
-}
-
-// The card file of position k (cards/NN-...jpg) as djpeg decodes it, once per run.
+// The card of stack position k as the reference decoder gave it, once per run.
 inline const QImage &ReferenceCard(int k) {
     static std::array<QImage, 33> decoded;
     QImage &card = decoded.at(static_cast<std::size_t>(k));
     if (card.isNull()) {
-        const QDir cards(CARDS_DIR);
-        const QStringList files = cards.entryList({QString("%1-*.jpg").arg(k, 2, 10, QChar('0'))});
-        if (files.size() == 1)
-            card = DecodeWithDjpeg(cards.filePath(files[0]));
+        const TBitmap &reference = ReferencePicture(k);
+        card = QImage(reinterpret_cast<const uchar *>(reference.pixels.data()), reference.width,
+                      reference.height, reference.width * 4, QImage::Format_RGB32)
+                   .copy();
     }
     return card;
 }

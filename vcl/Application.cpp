@@ -15,7 +15,9 @@ TApplication::TApplication(int, char **argv) {
 TApplication::~TApplication() {
     if (running_) {
         // What is posted to the event loop finds the application through Application.
-        Application = new TApplication(std::move(*this)); // never deleted
+        auto *kept = new TApplication(std::move(*this));
+        kept->running_ = false; // deleted, it goes as one whose loop has ended
+        Application = kept;
         return;
     }
     mainForm_.reset();

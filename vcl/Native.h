@@ -30,8 +30,9 @@
 //   or label, Invalidate for a picture; after the event, VisibilityChanged for screen
 //   readers. A backend never decides what shows.
 // - One thread: everything, Post and the timer's ticks included, runs in the event loop's
-//   thread, one event after the other. Nothing is called back from inside a call of the
-//   layer into the backend, except FormHost's functions.
+//   thread, one event after the other. A backend calls the layer (FormHost, a button's
+//   `pressed`, a timer's tick, a posted task) from its event loop; only FormHost's
+//   functions may also be called while the layer is calling the backend.
 #pragma once
 
 #include "Region.h"
@@ -155,6 +156,7 @@ public:
     virtual void VisibilityChanged(Part part, bool visible) = 0;
     // Has the screen reader say `line` (UTF-8) at once, cutting short what it was saying.
     virtual void Announce(const std::string &line) = 0;
+    // Shows the window, as the system shows a new top-level window.
     virtual void Show() = 0;
 };
 

@@ -6,6 +6,7 @@
 #include "Jpeg.h"
 #include "MainIcon.h"
 #include "Native.h"
+#include "ReferencePictures.h"
 #include "Unit1.h"
 #include "win32/Application.h"
 #include "win32/Form.h"
@@ -27,24 +28,6 @@
 namespace {
 
 using vcl::win32::Handle;
-
-// djpeg's decode of card k, as 0xFFRRGGBB pixels.
-TBitmap Reference(int k) {
-    char path[512];
-    std::snprintf(path, sizeof path, "%s/%02d.ppm", MORVELIN_REFERENCE_DIR, k);
-    std::ifstream in(path, std::ios::binary);
-    std::string magic;
-    int maxval = 0;
-    TBitmap b;
-    in >> magic >> b.width >> b.height >> maxval;
-    in.get();
-    EXPECT_TRUE(in && magic == "P6" && maxval == 255) << path;
-    std::vector<unsigned char> rgb(static_cast<std::size_t>(b.width * b.height * 3));
-    in.read(reinterpret_cast<char *>(rgb.data()), static_cast<std::streamsize>(rgb.size()));
-    for (std::size_t i = 0; i + 2 < rgb.size(); i += 3)
-        b.pixels.push_back(0xFF000000u | rgb[i] << 16 | rgb[i + 1] << 8 | rgb[i + 2]);
-    return b;
-}
 
 std::uint32_t ButtonFace() {
     const COLORREF c = GetSysColor(COLOR_BTNFACE);
@@ -124,13 +107,11 @@ struct WindowTest : ::testing::Test {
     }
 };
 
-// Opens every card's reference once for all tests.
+// Card k as the reference decoder gave it, read once for all tests.
 const TBitmap &Card(int k) {
-    static std::map<int, TBitmap> cards;
-    auto found = cards.find(k);
-    if (found == cards.end())
-        found = cards.emplace(k, Reference(k)).first;
-    return found->second;
+    const TBitmap &card = ReferencePicture(k);
+    EXPECT_FALSE(card.Empty()) << "the reference picture of card " << k;
+    return card;
 }
 
 // The window's frame, caption, place and client size follow the design at the screen's

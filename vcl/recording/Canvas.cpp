@@ -1,7 +1,5 @@
 #include "Canvas.h"
 
-#include "Form.h"
-
 namespace vcl::recording {
 
 namespace {

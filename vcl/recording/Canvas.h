@@ -4,7 +4,12 @@
 
 #include "Native.h"
 
+#include <cstdint>
+
 namespace vcl::recording {
+
+// What the background is painted with.
+inline constexpr std::uint32_t Background = 0xFFC0C0C0;
 
 // TBitmap's 0xFFRRGGBB words are copied as they are; the background is Background.
 class Painter : public Canvas {

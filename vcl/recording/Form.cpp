@@ -19,10 +19,16 @@ int Characters(std::string_view text) {
 
 } // namespace
 
-Control::Control(std::string name, TRect bounds, bool button, bool tabStop,
+Control::Control(Form &form, std::string name, TRect bounds, bool button, bool tabStop,
                  std::function<void()> pressed)
-    : name_(std::move(name)), bounds_(bounds), button_(button), tabStop_(tabStop),
+    : form_(form), name_(std::move(name)), bounds_(bounds), button_(button), tabStop_(tabStop),
       pressed_(std::move(pressed)) {}
+
+void Control::SetVisible(bool visible) {
+    if (visible_ && !visible)
+        form_.exposed.Add(bounds_);
+    visible_ = visible;
+}
 
 void Control::Click() const {
     if (button_ && pressed_)
@@ -37,7 +43,7 @@ void Control::Enter(Modifiers held) const {
 Form::Form(FormHost &host, const FormDescription &form) : host_(host), client_(form.client) {}
 
 std::unique_ptr<NativeControl> Form::CreateButton(const ButtonDescription &button) {
-    auto control = std::make_unique<Control>(std::string(button.name), button.device, true,
+    auto control = std::make_unique<Control>(*this, std::string(button.name), button.device, true,
                                              button.tabStop, button.pressed);
     controls_.push_back(control.get());
     return control;
@@ -49,7 +55,7 @@ std::unique_ptr<NativeControl> Form::CreateLabel(const LabelDescription &label) 
     const TRect bounds =
         Scaled({label.at.x, label.at.y, label.at.x + width, label.at.y + height}, ScaleFor(screen));
     auto control =
-        std::make_unique<Control>(std::string(label.name), bounds, false, false, nullptr);
+        std::make_unique<Control>(*this, std::string(label.name), bounds, false, false, nullptr);
     controls_.push_back(control.get());
     return control;
 }
@@ -62,13 +68,14 @@ void Form::SetTabOrder(std::span<NativeControl *const> order) {
 
 TRegion Form::PaintInvalidated() {
     TRegion region = std::move(invalidated);
-    invalidated = TRegion();
+    region.Add(exposed);
+    invalidated = exposed = TRegion();
     Paint(region);
     return region;
 }
 
 void Form::PaintAll() {
-    invalidated = TRegion();
+    invalidated = exposed = TRegion();
     const TRect client = Scaled({0, 0, client_.width, client_.height}, ScaleFor(screen));
     Paint(client);
 }

@@ -20,14 +20,14 @@
 
 namespace vcl::recording {
 
-// What the background is painted with.
-inline constexpr std::uint32_t Background = 0xFFC0C0C0;
+class Form;
 
 class Control : public NativeControl {
 public:
-    Control(std::string name, TRect bounds, bool button, bool tabStop,
+    Control(Form &form, std::string name, TRect bounds, bool button, bool tabStop,
             std::function<void()> pressed);
-    void SetVisible(bool visible) override { visible_ = visible; }
+    // Hidden, it leaves what lies beneath to be repainted, as a window system does.
+    void SetVisible(bool visible) override;
     TRect Bounds() const override { return bounds_; }
 
     const std::string &Name() const { return name_; }
@@ -39,6 +39,7 @@ public:
     void Enter(Modifiers held) const;
 
 private:
+    Form &form_;
     std::string name_;
     TRect bounds_;
     bool button_, tabStop_;
@@ -56,6 +57,7 @@ public:
 
     // What the form asked, oldest first.
     TRegion invalidated; // since the last paint
+    TRegion exposed;     // by a control hidden since the last paint
     std::vector<TSize> extents;
     std::vector<const Control *> tabOrder;
     std::vector<std::string> told; // "Image5 shown", "StaticText1 hidden"
@@ -65,7 +67,7 @@ public:
     // What the client area shows, one pixel per device pixel: the form's painting, with
     // each visible control's bounds left as they were (native controls paint themselves).
     TBitmap pixels;
-    // Paints what was invalidated, as the event loop would; returns that region.
+    // Paints what was invalidated or exposed, as the event loop would; returns that region.
     TRegion PaintInvalidated();
     // Paints the whole client area anew.
     void PaintAll();

@@ -226,17 +226,24 @@ mergeInto(LibraryManager.library, {
     }
   },
 
-  // Tab follows the design's order: the buttons go in it into the page, after the labels.
+  // Tab follows the design's order: the buttons take, among themselves, that order in the
+  // page, in the places they were created in, so that labels stay where creation put them
+  // (a screen reader reads the page in that order).
   morvelin_focus_order__deps: ['$MorvelinPage'],
   morvelin_focus_order: function(handle, elements, count) {
     const form = MorvelinPage.elements[handle];
-    form.vclFirst = null;
-    for (let i = 0; i < count; ++i) {
-      const element = MorvelinPage.elements[HEAP32[(elements >> 2) + i]];
-      form.appendChild(element);
-      if (!form.vclFirst)
-        form.vclFirst = element;
-    }
+    const order = [];
+    for (let i = 0; i < count; ++i)
+      order.push(MorvelinPage.elements[HEAP32[(elements >> 2) + i]]);
+    const places = Array.prototype.filter.call(form.children, function(e) {
+      return order.indexOf(e) >= 0;
+    }).map(function(e) {
+      const place = document.createComment('');
+      e.replaceWith(place);
+      return place;
+    });
+    places.forEach(function(place, i) { place.replaceWith(order[i]); });
+    form.vclFirst = order.length ? order[0] : null;
     if (form.vclFirst && form.vclShown) {
       form.vclFirst.focus({preventScroll: true});
       form.vclFirst.classList.add('vcl-focus');
