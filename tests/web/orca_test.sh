@@ -28,11 +28,11 @@ for _ in $(seq 100); do [ -s "$work/port" ] && break; sleep 0.1; done
 suit="PI COE TRE CAR" values="10 8 ROI N9 VAL pAS 7 DAME"
 lines="$suit, $values"
 
-# press KEY EXPECTED [UNWANTED]: as in tests/orca_test.sh, waits up to 10 s for Orca to say
-# EXPECTED after KEY, then a little longer for the rest, which must not hold UNWANTED nor,
-# unless expected, the code lines.
+# press KEY EXPECTED: as in tests/orca_test.sh, waits up to 10 s for Orca to say EXPECTED
+# after KEY, then a little longer for the rest, which must not hold the code lines unless
+# they are expected.
 press() {
-    local key=$1 expected=$2 unwanted=${3:-} from
+    local key=$1 expected=$2 from
     from=$(log_end)
     xdotool key "$key"
     for _ in $(seq 100); do spoken "$from" | grep -qF -- "$expected" && break; sleep 0.1; done
@@ -40,7 +40,6 @@ press() {
     said=$(spoken "$from" | paste -sd '|')
     echo "after $key: $said"
     case "$said" in *"$expected"*) ;; *) fail "after $key, Orca said '$said', not '$expected'" ;; esac
-    [ -n "$unwanted" ] && case "$said" in *"$unwanted"*) fail "after $key, Orca said '$unwanted'" ;; esac
     [ "$expected" != "$lines" ] && case "$said" in *"$suit"*) fail "after $key, Orca read hidden code lines" ;; esac
 }
 
@@ -76,12 +75,16 @@ spoken 1 | grep -A99 -F "Morvelin 32 cartes" | grep -qxF "suivant" ||
     fail "Orca did not present the page and its focused button 'suivant'"
 case "$(spoken 1 | paste -sd '|')" in *"$suit"*) fail "Orca read the hidden code lines at start" ;; esac
 
+# Whether an earlier card is said again is left to web_accessibility, which reads the live
+# region itself: here Chromium sends the page's load-complete again a few seconds after the
+# load (as its tab's name gains the memory it uses), and Orca then reads the whole page anew,
+# the picture's name with it.
 press Return "dix de pique"
-press Return "huit de cœur" "dix de pique"
+press Return "huit de cœur"
 press Tab "Code"
 press Return "$lines"
 press shift+Tab "suivant"
-press Return "roi de trèfle" "huit de cœur"
+press Return "roi de trèfle"
 
 [ "$failures" -eq 0 ] && echo "Orca in chromium: all checks passed"
 exit $((failures > 0))
