@@ -91,11 +91,17 @@ class Pages:
         session, b = params["sessionId"], self.browser
         try:
             if self.network and params["targetInfo"]["type"] != "page":
-                b.send("Network.enable", session=session)
-                b.send("Network.emulateNetworkConditions", session=session, offline=False, **self.network)
+                b.send("Network.enable", session=session, timeout=10)
+                b.send("Network.emulateNetworkConditions", session=session, timeout=10, offline=False,
+                       **self.network)
+        except cdp.Failure:
+            pass  # gone with its browser context
         finally:
             if params.get("waitingForDebugger"):
-                b.send("Runtime.runIfWaitingForDebugger", session=session)
+                try:
+                    b.send("Runtime.runIfWaitingForDebugger", session=session, timeout=10)
+                except cdp.Failure:
+                    pass
 
     def open(self, url, network=None, cpu=1, probe=None):
         b = self.browser
