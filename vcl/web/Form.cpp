@@ -55,14 +55,19 @@ void Control::SetVisible(bool visible) {
 TRect Control::Bounds() const {
     if (!label_)
         return Scaled(area_, form_.Scale());
-    int box[4];
-    morvelin_element_bounds(element_, form_.Ratio(), box);
-    return {box[0], box[1], box[2], box[3]};
+    if (measuredAt_ != form_.Ratio()) {
+        int box[4];
+        morvelin_element_bounds(element_, form_.Ratio(), box);
+        measured_ = {box[0], box[1], box[2], box[3]};
+        measuredAt_ = form_.Ratio();
+    }
+    return measured_;
 }
 
 // Device pixels from the layer, as CSS pixels of the page at its ratio. A label's size is
 // its text's: only its place and margin are given.
 void Control::Place() {
+    measuredAt_ = 0;
     const double scale = form_.Scale();
     const TRect at = Scaled(area_, scale);
     morvelin_element_place(element_, form_.Ratio(), at.left, at.top, label_ ? -1 : at.Width(),

@@ -40,6 +40,10 @@ private:
     TRect area_; // design pixels; a label's right and bottom are its text's
     int margin_;
     bool label_;
+    // A label as measured, at the ratio it was measured at (0: not yet): measuring lays the
+    // page out, and a label's text and place change only with the ratio.
+    mutable TRect measured_;
+    mutable double measuredAt_ = 0;
 };
 
 // A button's press, from a click, a tap, Space or Enter.
