@@ -236,7 +236,7 @@ class Browser:
     """Headless chromium with a profile of its own, reached over one DevTools connection;
     pages are flat sessions on it."""
 
-    def __init__(self, extra_args=()):
+    def __init__(self):
         self.folder = tempfile.mkdtemp(prefix="morvelin-web-")
         profile = os.path.join(self.folder, "profile")
         os.mkdir(profile)
@@ -265,7 +265,6 @@ class Browser:
         ]
         if os.getuid() == 0:
             args.insert(1, "--no-sandbox")
-        args[1:1] = list(extra_args)
         env = dict(os.environ, HOME=self.folder, XDG_CONFIG_HOME=os.path.join(self.folder, "config"),
                    XDG_CACHE_HOME=os.path.join(self.folder, "cache"))
         self.log = open(os.path.join(self.folder, "chromium.log"), "wb")

@@ -85,12 +85,12 @@ class Site:
     it, loaded and running."""
 
     def __init__(self, args, width=800, height=600, scale=1, mobile=False, folder=None,
-                 before_load=None, browser_args=()):
+                 before_load=None):
         self.args = args
         self.design = args.design
         self.stack = contextlib.ExitStack()
         self.server = self.stack.enter_context(cdp.Server(folder or args.site))
-        self.browser = self.stack.enter_context(cdp.Browser(browser_args))
+        self.browser = self.stack.enter_context(cdp.Browser())
         try:
             self.page = self.browser.new_page(width, height, scale, mobile)
             if mobile:
