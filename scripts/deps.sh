@@ -1,6 +1,6 @@
 #!/bin/sh
 # Installs the Debian packages that building, running or testing needs and that are
-# missing. Usage: scripts/deps.sh run|test
+# missing. Usage: scripts/deps.sh run|test|windows|web|site
 # The same names hold on Debian 12 and 13: no name carries a version, each one is the
 # release's own default (clang, libclang-rt-dev, clang-format).
 set -eu
@@ -21,16 +21,40 @@ test_packages="$test_packages orca at-spi2-core dbus-daemon libglib2.0-bin pytho
 # tests read the program with.
 windows_packages="cmake ninja-build g++-mingw-w64-x86-64-posix wine wine64 fonts-wine nasm
     dpkg-dev googletest nsis xvfb xauth x11-utils openbox binutils python3"
+# The browser program (preset web): emscripten, which runs on node, libjpeg-turbo's source
+# (dpkg-dev unpacks it) and Python for the site's zip; for its tests googletest's source,
+# node's package manager, and headless Chromium driven through its DevTools protocol
+# (python3-websocket), with djpeg as the pictures' oracle and fonts like the Linux
+# program's.
+site_packages="cmake ninja-build emscripten nodejs dpkg-dev python3"
+web_packages="$site_packages googletest npm chromium python3-websocket libjpeg-turbo-progs
+    fonts-liberation2 fonts-dejavu-core"
 
 case "${1:-}" in
 run) wanted=$run_packages ;;
-test) wanted="$run_packages $test_packages $windows_packages" ;;
+test) wanted="$run_packages $test_packages $windows_packages $web_packages" ;;
 windows) wanted=$windows_packages ;;
-*) echo "usage: $0 run|test|windows" >&2; exit 2 ;;
+web) wanted=$web_packages ;;
+site) wanted=$site_packages ;;
+*) echo "usage: $0 run|test|windows|web|site" >&2; exit 2 ;;
 esac
+
+# A command that may come from elsewhere than a Debian package (node, npm): present is
+# enough, and Debian's package is installed only where the command is missing (it may not
+# install beside another build of node).
+command_for() {
+    case "$1" in
+    nodejs) echo node ;;
+    npm) echo npm ;;
+    esac
+}
 
 missing=""
 for p in $wanted; do
+    command=$(command_for "$p")
+    if [ -n "$command" ] && command -v "$command" >/dev/null 2>&1; then
+        continue
+    fi
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" ||
         missing="$missing $p"
 done

@@ -1,7 +1,19 @@
 #!/bin/sh
 # Installs what is missing, builds the program and starts it.
+#   scripts/start.sh       the Linux program
+#   scripts/start.sh web   the browser program: builds the site and serves it on this
+#                          machine (127.0.0.1, port $PORT or 8000) until stopped (Ctrl+C)
 set -eu
 cd "$(dirname "$0")/.."
+if [ "${1:-}" = web ]; then
+    scripts/deps.sh site
+    cmake --preset web -DMORVELIN_TESTS=OFF
+    cmake --build --preset web --target site
+    port=${PORT:-8000}
+    echo "Morvelin 32 cartes: http://127.0.0.1:$port/ (the site: build/web/site/)"
+    cd build/web/site
+    exec /usr/bin/python3 -m http.server --bind 127.0.0.1 "$port"
+fi
 scripts/deps.sh run
 # Only the program: its tests and benchmarks need the test packages.
 cmake --preset default -DMORVELIN_TESTS=OFF -DMORVELIN_BENCHMARKS=OFF

@@ -1,12 +1,20 @@
 # The tests that need no window system, listed once for every system: run as they are on
-# Linux and under Wine on Windows (tests/windows). None links a toolkit: the platform
-# layer's run on its recording backend.
+# Linux, under Wine on Windows (tests/windows) and under node for the browser (tests/node).
+# None links a toolkit: the platform layer's run on its recording backend.
 set(shared_tests_dir ${CMAKE_CURRENT_LIST_DIR})
 
 # Each card as djpeg -dct float (libjpeg-turbo-progs, the pictures' oracle) decodes it on
 # the build machine, for the pixel checks here and in each system's window tests. Windows
-# programs read the build machine's folders on drive Z: under Wine.
+# programs read the build machine's folders on drive Z: under Wine. WebAssembly has no SIMD
+# that libjpeg-turbo uses, so the browser's float IDCT is the plain C one: its reference is
+# djpeg with its SIMD code turned off (with it, djpeg's SSE2 float IDCT differs by 1 or 2
+# in a few bytes of half the cards).
 find_program(DJPEG djpeg REQUIRED)
+if(EMSCRIPTEN)
+    set(reference_decoder ${CMAKE_COMMAND} -E env JSIMD_FORCENONE=1 ${DJPEG})
+else()
+    set(reference_decoder ${DJPEG})
+endif()
 set(reference_dir ${CMAKE_BINARY_DIR}/tests/reference)
 set(references "")
 foreach(picture IN LISTS CARD_PICTURE_FILES)
@@ -15,7 +23,7 @@ foreach(picture IN LISTS CARD_PICTURE_FILES)
     set(ppm ${reference_dir}/${position}.ppm)
     add_custom_command(OUTPUT ${ppm}
                        COMMAND ${CMAKE_COMMAND} -E make_directory ${reference_dir}
-                       COMMAND ${DJPEG} -dct float -ppm -outfile ${ppm} ${picture}
+                       COMMAND ${reference_decoder} -dct float -ppm -outfile ${ppm} ${picture}
                        DEPENDS ${picture} VERBATIM)
     list(APPEND references ${ppm})
 endforeach()
@@ -33,6 +41,12 @@ function(morvelin_shared_test name)
     set_target_properties(${name} PROPERTIES VCL_BACKEND recording)
     if(WIN32)
         morvelin_wine_gtest(${name} TIMEOUT 60)
+    elseif(EMSCRIPTEN)
+        # Under node: the exit status is the tests', the files read are the build
+        # machine's.
+        target_link_options(${name} PRIVATE -sEXIT_RUNTIME=1 -sNODERAWFS=1
+                                            -sALLOW_MEMORY_GROWTH=1)
+        gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 60)
     else()
         gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 60)
     endif()

@@ -5,6 +5,8 @@ Writes, next to this script:
   morvelin-32.xpm  32 x 32 window icon, pixel art drawn in GRID below
   morvelin.svg     the same drawing as a scalable image (SVG below)
   morvelin-48.png  the SVG rendered at 48 x 48 (needs rsvg-convert, from librsvg2-bin)
+  icon-192.png, icon-512.png  the SVG rendered at 192 and 512, for the browser
+                   program's web app manifest (an installed page's icon)
 
 The drawing: three fanned cards, a face-down blue card at the back, a card
 with a black spade index in the middle and an ace of hearts in front, each
@@ -117,8 +119,10 @@ def main():
     svg_path = os.path.join(HERE, "morvelin.svg")
     with open(svg_path, "w", newline="\n") as f:
         f.write(SVG)
-    subprocess.run(["rsvg-convert", "--width", "48", "--height", "48", "--format", "png",
-                    "--output", os.path.join(HERE, "morvelin-48.png"), svg_path], check=True)
+    for name, size in (("morvelin-48.png", 48), ("icon-192.png", 192), ("icon-512.png", 512)):
+        subprocess.run(["rsvg-convert", "--width", str(size), "--height", str(size),
+                        "--format", "png", "--output", os.path.join(HERE, name), svg_path],
+                       check=True)
 
 
 if __name__ == "__main__":

@@ -1,0 +1,47 @@
+# The browser program as a static site: build/web/site/ holds index.html, morvelin.js,
+# morvelin.wasm, the web app manifest, the service worker and the icons, and
+# morvelin-<version>-web.zip the same folder zipped, the same bytes from the same commit
+# (cmake/web-site.py). Any static web server can serve the folder as it is.
+find_program(MORVELIN_PYTHON python3 HINTS /usr/bin REQUIRED)
+set(MORVELIN_SITE_DIR ${PROJECT_BINARY_DIR}/site)
+set(MORVELIN_SITE_ZIP ${PROJECT_BINARY_DIR}/morvelin-${PROJECT_VERSION}-web.zip)
+
+# The program: morvelin.js loads morvelin.wasm beside it. The cards are in the module's
+# data. No file system, no text evaluated at run time; the memory grows as pictures are
+# decoded.
+set_target_properties(morvelin PROPERTIES SUFFIX .js)
+target_link_options(morvelin PRIVATE -sENVIRONMENT=web -sFILESYSTEM=0 -sDYNAMIC_EXECUTION=0
+                    -sALLOW_MEMORY_GROWTH=1 -sTOTAL_STACK=1048576 -sTEXTDECODER=2)
+
+set(web ${PROJECT_SOURCE_DIR}/src/web)
+set(icons ${PROJECT_SOURCE_DIR}/data/icons)
+set(site_sources ${web}/index.html ${icons}/morvelin.svg ${icons}/morvelin-48.png
+    ${icons}/icon-192.png ${icons}/icon-512.png)
+
+# The installed app is named by the application's title, which the program's rule makes
+# from the module's file name: worked out by that rule itself, under node.
+add_executable(site_title ${web}/site_title.cpp)
+target_link_libraries(site_title PRIVATE vcl)
+set_target_properties(site_title PROPERTIES VCL_BACKEND recording)
+target_link_options(site_title PRIVATE -sNODERAWFS=1 -sEXIT_RUNTIME=1)
+set(site_title_file ${PROJECT_BINARY_DIR}/site-title.txt)
+add_custom_command(
+    OUTPUT ${site_title_file}
+    COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:site_title> ${site_title_file}
+            $<TARGET_FILE_BASE_NAME:morvelin>.wasm
+    DEPENDS site_title
+    VERBATIM)
+set(site_files index.html manifest.webmanifest morvelin.svg morvelin-48.png icon-192.png
+    icon-512.png morvelin.js morvelin.wasm sw.js)
+list(TRANSFORM site_files PREPEND ${MORVELIN_SITE_DIR}/)
+add_custom_command(
+    OUTPUT ${MORVELIN_SITE_ZIP} ${site_files}
+    COMMAND ${MORVELIN_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/web-site.py ${MORVELIN_SITE_DIR}
+            ${MORVELIN_SITE_ZIP} ${web}/sw.js.in ${web}/manifest.webmanifest.in
+            ${site_title_file} ${site_sources} $<TARGET_FILE:morvelin>
+            $<TARGET_FILE_DIR:morvelin>/morvelin.wasm
+    DEPENDS morvelin ${site_sources} ${web}/sw.js.in ${web}/manifest.webmanifest.in
+            ${site_title_file} ${CMAKE_CURRENT_LIST_DIR}/web-site.py
+    COMMENT "Assembling the site in ${MORVELIN_SITE_DIR}"
+    VERBATIM)
+add_custom_target(site ALL DEPENDS ${MORVELIN_SITE_ZIP})

@@ -1,0 +1,1074 @@
+"""The site in headless chromium, driven with real input through the DevTools protocol.
+
+Usage: web_test.py --site DIR --source DIR --djpeg PATH [--jpeg-include DIR] [--axe DIR] TEST
+  TEST: one of the names in TESTS below; each starts its own server and browser (a fresh
+  profile) for each of its rows.
+The screen is checked pixel for pixel against the reference decoder (djpeg with libjpeg-
+turbo's plain C float IDCT, which the wasm build runs), at the places the design table of
+src/Unit1.cpp gives, scaled by the device pixel ratio.
+"""
+
+import argparse
+import contextlib
+import glob
+import json
+import os
+import re
+import shutil
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+try:
+    import cdp  # noqa: E402
+    from cdp import Failure, poll  # noqa: E402
+except ImportError as e:
+    # A missing package skips the test (status 77), except in CI, where it fails.
+    print(f"missing: {e.name} (scripts/deps.sh test installs python3-websocket)")
+    sys.exit(1 if os.environ.get("CI") else 77)
+
+SUIT_LINE = "PI COE TRE CAR"
+VALUE_LINE = "10 8 ROI N9 VAL pAS 7 DAME"
+CODE_ANNOUNCED = f"{SUIT_LINE}, {VALUE_LINE}"
+BUTTONS = [("Button1", "suivant"), ("Button2", "Code"), ("Button3", "Alea")]
+
+
+# ---------------------------------------------------------------------------------------
+# What the program is made of: the design table and the cards' names.
+
+
+class Design:
+    def __init__(self, source):
+        with open(os.path.join(source, "src", "Unit1.cpp"), encoding="utf-8") as f:
+            text = f.read()
+        rows = re.findall(r'\{"(\w+)", (\d+), (\d+), (\d+), (\d+)(?:, ("[^"]*"|[\w:.()]+))?', text)
+        self.rect = {name: tuple(int(v) for v in (l, t, w, h)) for name, l, t, w, h, _ in rows}
+        self.caption = {name: c.strip('"') for name, *_, c in rows if c.startswith('"')}
+        # The window's row: its caption is the string before the position and client size.
+        window = re.search(r"WindowDesign = \{([^}]*)\}", text).group(1)
+        tokens = re.findall(r'"[^"]*"|\d+', window)
+        first = next(i for i, t in enumerate(tokens) if t.isdigit())
+        self.title = tokens[first - 1].strip('"')
+        self.client = (int(tokens[first + 2]), int(tokens[first + 3]))
+        if len([n for n in self.rect if n.startswith("Image")]) != 32:
+            raise Failure("the design table of src/Unit1.cpp was not read")
+        self.names = {}
+        for name in sorted(os.listdir(os.path.join(source, "cards"))):
+            if name.endswith(".jpg"):
+                # 01-dix-de-pique.jpg: the file names spell the French names without accents.
+                self.names[int(name[:2])] = name[3:-4].replace("-", " ")
+        # The names as said carry their accents.
+        self.names = {k: v.replace("coeur", "cœur").replace("trefle", "trèfle") for k, v in self.names.items()}
+
+    def area(self, k):
+        return self.rect[f"Image{k}"]
+
+
+def card_at_second(n):
+    """The card "Alea" shows n whole seconds after the timer started: the counter is 0
+    before the first tick, then runs 1 to 32."""
+    return 0 if n < 1 else (n - 1) % 32 + 1
+
+
+def device(v, scale):
+    # As the form scales the design: rounded to the nearest device pixel.
+    return int(v * scale + 0.5)
+
+
+# ---------------------------------------------------------------------------------------
+# A running page
+
+
+class Site:
+    """The site served from its own server into a browser of its own, one page open on
+    it, loaded and running."""
+
+    def __init__(self, args, width=800, height=600, scale=1, mobile=False, folder=None,
+                 before_load=None):
+        self.args = args
+        self.design = args.design
+        self.stack = contextlib.ExitStack()
+        self.server = self.stack.enter_context(cdp.Server(folder or args.site))
+        self.browser = self.stack.enter_context(cdp.Browser())
+        try:
+            self.page = self.browser.new_page(width, height, scale, mobile)
+            if mobile:
+                self.page.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+            if before_load:
+                before_load(self)
+            self.load()
+        except BaseException:
+            self.stack.close()
+            raise
+
+    def load(self, reload=False):
+        self.before = time.monotonic()
+        if reload:
+            self.page.reload()
+        else:
+            self.page.navigate(self.server.origin + "/index.html")
+        self.wait_ready()
+        self.ready = time.monotonic()
+
+    def wait_ready(self):
+        # The program has shown its window: the last controls of the design show.
+        self.page.wait_for(
+            "['Form1', 'Button3', 'StaticText4'].every(id => { const e = document.getElementById(id);"
+            " return e && e.getClientRects().length > 0 && getComputedStyle(e).visibility === 'visible'; })",
+            what="the page's window shown (Form1, Button3, StaticText4)",
+        )
+        self.page.settle()
+
+    def close(self):
+        self.stack.close()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+    # Reading the page.
+
+    def js(self, expression, await_promise=False):
+        return self.page.evaluate(expression, await_promise)
+
+    def rect(self, ident):
+        """The element's CSS rectangle in page coordinates, or None where it does not
+        show."""
+        return self.js(
+            f"(() => {{ const e = document.getElementById({json.dumps(ident)});"
+            " if (!e || e.hidden || !e.getClientRects().length || getComputedStyle(e).visibility !== 'visible')"
+            " return null;"
+            " const r = e.getBoundingClientRect();"
+            " return [r.left + scrollX, r.top + scrollY, r.width, r.height]; })()"
+        )
+
+    def shown(self, ident):
+        return self.rect(ident) is not None
+
+    def focused(self):
+        return self.js("document.activeElement ? document.activeElement.id : ''")
+
+    def background(self):
+        colour = self.js("getComputedStyle(document.getElementById('Form1')).backgroundColor")
+        values = [int(float(v)) for v in re.findall(r"[\d.]+", colour)]
+        if len(values) == 4 and values[3] != 1:
+            raise Failure(f"the window's background is not opaque: {colour}")
+        return bytes(values[:3])
+
+    def centre(self, ident):
+        r = self.rect(ident)
+        if r is None:
+            raise Failure(f"{ident} does not show")
+        scroll = self.js("[scrollX, scrollY]")
+        return r[0] + r[2] / 2 - scroll[0], r[1] + r[3] / 2 - scroll[1]
+
+    # Pressing.
+
+    def click(self, ident):
+        self.page.click(*self.centre(ident))
+
+    def tap(self, ident):
+        self.page.tap(*self.centre(ident))
+
+    # The screen.
+
+    def cards_differ(self, visible, shot=None):
+        """Compares the card area on screen with the pictures `visible` (positions, lowest
+        first) drawn as the design places them; the window's background elsewhere. Where a
+        button or label shows (and 3 px around it, for a focus ring) nothing is compared.
+        Returns None when every pixel matches, else what differs."""
+        scale = self.page.scale
+        refs = self.args.references
+        areas = [self.design.area(k) for k in range(1, 33)]
+        zone = (min(a[0] for a in areas), min(a[1] for a in areas),
+                max(a[0] + a[2] for a in areas), max(a[1] + a[3] for a in areas))
+        x0, y0, x1, y1 = (device(v, scale) for v in zone)
+        if shot is None:
+            scroll = self.js("[scrollX, scrollY]")
+            if scroll != [0, 0]:
+                raise Failure("the card area is compared unscrolled")
+            shot = self.page.screenshot((0, 0, zone[2], zone[3]))
+        if shot.width < x1 or shot.height < y1:
+            raise Failure(f"a screenshot of {shot.width} x {shot.height} device pixels")
+        excluded = []
+        for ident in ("Button1", "Button2", "Button3", "StaticText1", "StaticText2", "StaticText3", "StaticText4"):
+            r = self.rect(ident)
+            if r:
+                excluded.append((int((r[0] - 3) * scale), int((r[1] - 3) * scale),
+                                 int((r[0] + r[2] + 3) * scale + 1), int((r[1] + r[3] + 3) * scale + 1)))
+        layers = []  # (left, top, right, bottom, k) of what each picture paints, topmost first
+        for k in sorted(visible, reverse=True):
+            left, top, width, height = areas[k - 1]
+            ax0, ay0 = device(left, scale), device(top, scale)
+            ax1, ay1 = device(left + width, scale), device(top + height, scale)
+            ref = refs[k]
+            layers.append((ax0, ay0, min(ax1, ax0 + ref.width), min(ay1, ay0 + ref.height), k))
+        bg = self.background()
+        bad, first = 0, None
+        for y in range(y0, y1):
+            # The row's compared spans: the zone less what the controls cover.
+            spans = [(x0, x1)]
+            for ex0, ey0, ex1, ey1 in excluded:
+                if ey0 <= y < ey1:
+                    spans = [piece for s0, s1 in spans
+                             for piece in ((s0, min(s1, ex0)), (max(s0, ex1), s1)) if piece[0] < piece[1]]
+            for s0, s1 in spans:
+                # Each span split by what paints it: the topmost picture there, or none.
+                x = s0
+                while x < s1:
+                    owner, end = None, s1
+                    for lx0, ly0, lx1, ly1, k in layers:
+                        if ly0 <= y < ly1 and lx0 <= x < lx1:
+                            owner, end = (k, lx0, ly0), min(end, lx1)
+                            break
+                        if ly0 <= y < ly1 and x < lx0:
+                            end = min(end, lx0)
+                    got = shot.row(y, x, end)
+                    if owner:
+                        k, lx0, ly0 = owner
+                        want = refs[k].row(y - ly0, x - lx0, end - lx0)
+                    else:
+                        want = bg * (end - x)
+                    if got != want:
+                        diff = [i for i in range(end - x) if got[3 * i : 3 * i + 3] != want[3 * i : 3 * i + 3]]
+                        bad += len(diff)
+                        if first is None:
+                            first = (x + diff[0], y, tuple(got[3 * diff[0] : 3 * diff[0] + 3]),
+                                     tuple(want[3 * diff[0] : 3 * diff[0] + 3]),
+                                     f"card {owner[0]}" if owner else "background")
+                    x = end
+        if not bad:
+            return None
+        x, y, got, want, what = first
+        return (f"{bad} device pixels differ at ratio {scale}; the first at ({x}, {y}): {got}, "
+                f"where {what} has {want}")
+
+    def expect_cards(self, visible, context):
+        """Waits for the screen to show exactly the pictures `visible`."""
+        last = [None]
+
+        def matches():
+            last[0] = self.cards_differ(visible)
+            return last[0] is None
+
+        try:
+            poll(matches, interval=0.1, what="the screen")
+        except Failure:
+            shown = self.which_card()
+            raise Failure(f"{context}: the screen does not show {describe(visible)} "
+                          f"(it shows {describe_shown(shown)}): {last[0]}")
+
+    def which_card(self, candidates=range(1, 33)):
+        """The one card that the screen shows pixel for pixel among `candidates`, 0 for none
+        of them nor an empty card area, None for something else."""
+        shot = self.page.screenshot((0, 0, 273, 377))
+        if self.cards_differ([], shot) is None:
+            return 0
+        for k in candidates:
+            if self.cards_differ([k], shot) is None:
+                return k
+        return None
+
+    def expect_one_of(self, candidates, context):
+        """Waits for the screen to show one card of `candidates` (0: none) alone."""
+        found = [None]
+
+        def matches():
+            found[0] = self.which_card([k for k in candidates if k])
+            return found[0] is not None and found[0] in candidates
+
+        try:
+            poll(matches, interval=0.1, what="the screen")
+        except Failure:
+            found[0] = self.which_card()
+            raise Failure(f"{context}: the screen shows {describe_shown(found[0])},"
+                          f" not one of cards {sorted(set(candidates))} (0: none)")
+        return found[0]
+
+    def expect_unchanged(self, visible, context):
+        """After what should change nothing: once the page has drawn what the events so far
+        asked for, the screen still shows `visible`."""
+        self.page.settle()
+        differs = self.cards_differ(visible)
+        if differs:
+            raise Failure(f"{context}: the screen changed: {differs}")
+
+    def lines_shown(self):
+        return self.shown("StaticText1"), self.shown("StaticText2")
+
+
+def application_title(site):
+    """The application's title by the program's rule, from the module the page loaded: its
+    file name without the extension, every letter after the first in lower case."""
+    modules = [p.split("?")[0] for p in site.server.requests if p.split("?")[0].endswith(".wasm")]
+    if not modules:
+        raise Failure("the page loaded no .wasm module")
+    name = os.path.splitext(os.path.basename(modules[0]))[0]
+    return name[:1] + name[1:].lower()
+
+
+def describe(visible):
+    return "no card" if not visible else " and ".join(f"card {k}" for k in visible)
+
+
+def describe_shown(k):
+    return "none of the 32 cards alone" if k is None else describe([k] if k else [])
+
+
+def elapsed_range(site, pressing, pressed):
+    """The whole seconds the counter can have held at a press between `pressing` and
+    `pressed`: the timer started between the navigation and the page's being ready; give
+    or take one for a tick handled late."""
+    first = int(pressing - site.ready) - 1
+    last = int(pressed - site.before) + 1
+    return range(max(first, 0), last + 1)
+
+
+# ---------------------------------------------------------------------------------------
+# The tests. Each is a table of rows; a row that fails is reported and the others still
+# run; the test fails if any did.
+
+
+def test_start(args):
+    """The window as it first shows: no card, no code line, the three buttons and the two
+    other labels at their scaled places, "suivant" focused with its ring drawn."""
+    for scale in (1, 2):
+        with row(f"ratio {scale}"), Site(args, scale=scale) as site:
+            d = site.design
+            check(site.js("document.title") == d.title, f"the page is titled {site.js('document.title')!r}")
+            form = site.rect("Form1")
+            check(form == [0, 0, d.client[0], d.client[1]],
+                  f"ratio {scale}: Form1 lies at {form}, not at the top-left at {d.client}")
+            for ident, caption in BUTTONS:
+                r = site.rect(ident)
+                want = list(d.rect[ident])
+                check(r == want, f"ratio {scale}: {ident} lies at {r}, not {want}")
+                text = site.js(f"document.getElementById('{ident}').textContent.trim()")
+                tag = site.js(f"document.getElementById('{ident}').tagName")
+                check(text == caption and tag == "BUTTON", f"{ident} is a {tag} {text!r}, not a button {caption!r}")
+            for ident in ("StaticText3", "StaticText4"):
+                r = site.rect(ident)
+                text = site.js(f"document.getElementById('{ident}').textContent")
+                check(r is not None and r[:2] == list(d.rect[ident][:2]),
+                      f"ratio {scale}: {ident} lies at {r}, not at {d.rect[ident][:2]}")
+                check(text == d.caption[ident], f"{ident} reads {text!r}, not {d.caption[ident]!r}")
+            for ident in ("Button1", "Button2", "Button3", "StaticText3", "StaticText4"):
+                size = site.js(f"getComputedStyle(document.getElementById('{ident}')).fontSize")
+                check(size == "11px", f"{ident}'s font is {size} high, not the design's 11 pixels at 96 dpi")
+            navy = site.js("getComputedStyle(document.getElementById('StaticText3')).color")
+            check(navy == "rgb(0, 0, 128)", f"the credit line is drawn in {navy}, not navy")
+            check(site.lines_shown() == (False, False), f"code lines shown at start: {site.lines_shown()}")
+            differs = site.cards_differ([])
+            check(differs is None, f"ratio {scale}: the card area is not empty at start: {differs}")
+            check(site.focused() == "Button1", f"the focus is on {site.focused()!r} at start, not Button1")
+            check(site.js("document.getElementById('Button1').matches(':focus-visible')"),
+                  "Button1's focus is not shown as visible (:focus-visible) at start")
+            # The ring: "suivant" looks different once the focus moves off it.
+            r = site.rect("Button1")
+            around = (r[0] - 4, r[1] - 4, r[2] + 8, r[3] + 8)
+            ringed = site.page.screenshot(around).rgb
+            site.page.key("Tab")
+            site.page.settle()
+            check(site.page.screenshot(around).rgb != ringed, "no focus ring drawn on Button1 at start")
+
+
+def test_steps(args):
+    """Each way of pressing "suivant" steps once, the new card drawn pixel for pixel."""
+    rows = [
+        ("click", lambda s: s.click("Button1"), 1),
+        ("Enter", lambda s: s.page.key("Enter"), 1),
+        ("Space", lambda s: s.page.key("Space"), 1),
+        # Held down, Enter presses again with each repeat of the key.
+        ("Enter held for two repeats", lambda s: (s.page.key("Enter", up=False), s.page.key_repeat("Enter"),
+                                                   s.page.key_repeat("Enter"), s.page.key_up("Enter")), 3),
+    ]
+    for name, press, steps in rows:
+        with row(name), Site(args) as site:
+            press(site)
+            site.expect_cards([steps], f"after {name} at start")
+            # And again: the next card replaces the first entirely (card 2 is cut off on the right).
+            press(site)
+            site.expect_cards([2 * steps], f"after a second {name}")
+
+
+def test_cycle(args):
+    """33 presses go round the stack once: the 33rd leaves the queen of spades, the 34th
+    shows the ten of spades again. Every card drawn pixel for pixel."""
+    with Site(args) as site:
+        for k in range(1, 33):
+            site.page.key("Enter")
+            site.expect_cards([k], f"after {k} presses")
+        site.page.key("Enter")
+        site.expect_unchanged([32], "the 33rd press")
+        site.page.key("Enter")
+        site.expect_cards([1], "after the 34th press")
+
+
+def test_code(args):
+    """"Code" shows the two lines, a second press hides them; a step hides them but the
+    count of presses stays, so the next press hides nothing and the one after shows them."""
+    with Site(args) as site:
+        blank = lines_pixels(site)
+
+        def code():
+            site.click("Button2")
+
+        def expect(shown, context):
+            site.page.settle()
+            if shown:
+                poll(lambda: site.lines_shown() == (True, True), what=f"the code lines {context}")
+            got = site.lines_shown()
+            check(got == (shown, shown), f"{context}: code lines shown {got}, not {shown}")
+            if shown:
+                for ident, text in (("StaticText1", SUIT_LINE), ("StaticText2", VALUE_LINE)):
+                    got_text = site.js(f"document.getElementById('{ident}').textContent")
+                    check(got_text == text, f"{ident} reads {got_text!r}, not {text!r}")
+            drawn = lines_pixels(site)
+            check((drawn != blank) == shown, f"{context}: the code lines' area is {'blank' if drawn == blank else 'drawn'}")
+
+        code()
+        expect(True, "after Code")
+        site.expect_cards([], "Code does not touch the cards")
+        code()
+        expect(False, "after Code twice")
+        code()
+        expect(True, "after Code a third time")
+        site.click("Button1")
+        site.expect_cards([1], "after suivant with the code lines shown")
+        expect(False, "after suivant with the code lines shown")
+        code()  # the count was still 1: this press hides the hidden lines
+        expect(False, "after Code following suivant")
+        site.expect_unchanged([1], "Code following suivant")
+        code()
+        expect(True, "after Code twice following suivant")
+        site.expect_unchanged([1], "Code with a card shown")
+
+
+def lines_pixels(site):
+    """The screen where the code lines show, from the form's top-left to the card's top."""
+    return site.page.screenshot((0, 0, 200, 47)).rgb
+
+
+def test_alea(args):
+    """"Alea" shows the card at the count of whole seconds since the start, also after the
+    page was hidden or frozen a while; "suivant" goes on from it; a second "Alea" leaves
+    the first card beneath the new one."""
+
+    def hidden(site, seconds):
+        window = site.browser.send("Browser.getWindowForTarget", targetId=site.page.target)["windowId"]
+        site.browser.send("Browser.setWindowBounds", windowId=window, bounds={"windowState": "minimized"})
+        site.page.wait_for("document.visibilityState === 'hidden'", what="the page hidden")
+        time.sleep(seconds)
+        site.browser.send("Browser.setWindowBounds", windowId=window, bounds={"windowState": "normal"})
+        site.page.wait_for("document.visibilityState === 'visible'", what="the page shown again")
+
+    def frozen(site, seconds):
+        site.js("window.__resumed = 0; document.addEventListener('resume', () => __resumed++)")
+        site.page.send("Page.setWebLifecycleState", state="frozen")
+        time.sleep(seconds)
+        site.page.send("Page.setWebLifecycleState", state="active")
+        check(site.js("__resumed") == 1, "the page was not frozen (no resume event)")
+        if site.js("document.visibilityState") != "visible":
+            window = site.browser.send("Browser.getWindowForTarget", targetId=site.page.target)["windowId"]
+            site.browser.send("Browser.setWindowBounds", windowId=window, bounds={"windowState": "minimized"})
+            site.browser.send("Browser.setWindowBounds", windowId=window, bounds={"windowState": "normal"})
+            site.page.wait_for("document.visibilityState === 'visible'", what="the page shown again")
+
+    rows = [
+        ("visible", lambda site: time.sleep(2.5)),
+        ("hidden for 6 s", lambda site: hidden(site, 6)),
+        ("frozen for 6 s", lambda site: frozen(site, 6)),
+    ]
+    for name, wait, in rows:
+        with row(name), Site(args) as site:
+            site.page.key("Tab")
+            site.page.key("Tab")
+            check(site.focused() == "Button3", f"Tab twice focuses {site.focused()!r}, not Button3")
+            wait(site)
+            pressing = time.monotonic()
+            site.page.key("Enter")
+            pressed = time.monotonic()
+            seconds = elapsed_range(site, pressing, pressed)
+            picked = site.expect_one_of([card_at_second(n) for n in seconds], f"after Alea, {name}")
+            print(f"  {name}: Alea {seconds.start} to {seconds.stop - 1} s after start showed card {picked}")
+            # A second pick, at least two seconds on, lands neither on the same card nor on
+            # the next: both show, the later pick's on top where it paints.
+            time.sleep(2.2)
+            pressing = time.monotonic()
+            site.page.key("Enter")
+            pressed = time.monotonic()
+            seconds = elapsed_range(site, pressing, pressed)
+            candidates = [card_at_second(n) for n in seconds if card_at_second(n) not in (picked, picked % 32 + 1)]
+
+            def both_shown():
+                shot = site.page.screenshot((0, 0, 273, 377))
+                return next((k for k in candidates if site.cards_differ(sorted({picked, k}), shot) is None), None)
+
+            try:
+                second = poll(both_shown, interval=0.1, what="two cards")
+            except Failure:
+                second = None
+            check(second is not None, f"{name}: after a second Alea {seconds.start} to {seconds.stop - 1} s after"
+                  f" start the screen shows neither card {picked} beneath one of the counter's cards:"
+                  f" {site.cards_differ(sorted({picked, card_at_second(seconds.start + 1)}))}")
+            if second is not None:
+                site.page.key("Tab", modifiers=("Shift",))
+                site.page.key("Tab", modifiers=("Shift",))
+                check(site.focused() == "Button1", f"Shift+Tab twice focuses {site.focused()!r}")
+                site.page.key("Enter")
+                # The step hides the picture before the new one: the earlier pick stays.
+                below = [] if picked in (second, second % 32 + 1) else [picked]
+                site.expect_cards(sorted(set(below + [second % 32 + 1])), f"{name}: suivant after Alea on card {second}")
+
+
+def test_keys(args):
+    """Tab follows the design's order through the three buttons; Enter with Shift, Ctrl or
+    Alt presses nothing; Enter and Space press the focused button."""
+    with Site(args) as site:
+        order = [site.focused()]
+        for _ in range(2):
+            site.page.key("Tab")
+            order.append(site.focused())
+        check(order == ["Button1", "Button2", "Button3"], f"the tab order is {order}")
+        site.page.key("Tab", modifiers=("Shift",))
+        check(site.focused() == "Button2", f"Shift+Tab from Button3 focuses {site.focused()!r}")
+        for ident in ("StaticText1", "StaticText2", "StaticText3", "StaticText4", "Pictures"):
+            focusable = site.js(f"(e => !!e && e.tabIndex >= 0)(document.getElementById('{ident}'))")
+            check(not focusable, f"{ident} takes the focus")
+        site.page.key("Enter")  # on Code
+        poll(lambda: site.lines_shown() == (True, True), what="the code lines after Enter on Code")
+        site.page.key("Tab", modifiers=("Shift",))
+        check(site.focused() == "Button1", f"Shift+Tab from Button2 focuses {site.focused()!r}")
+        site.page.key("Enter")
+        site.expect_cards([1], "Enter on suivant")
+        for mods in (("Shift",), ("Control",), ("Alt",), ("Shift", "Control")):
+            with row("+".join(mods) + "+Enter"):
+                site.page.key("Enter", modifiers=mods)
+                site.expect_unchanged([1], "+".join(mods) + "+Enter")
+        # Had any of them stepped, this press would show card 3 or later.
+        site.page.key("Space")
+        site.expect_cards([2], "Space on suivant after the modified Enters")
+
+
+def test_ratios(args):
+    """At device pixel ratios 1, 1.5 and 2, and on a phone at 3 pressed by a tap, the
+    cards are drawn one image pixel to one device pixel at their scaled places: cards 1
+    to 11, among them card 1 (8 pixels lower), card 2 (cut off on the right), card 7 (3
+    rows cut off below) and card 11 (19 rows)."""
+    rows = [
+        ("ratio 1", dict(scale=1), "click"),
+        ("ratio 1.5", dict(scale=1.5), "click"),
+        ("ratio 2", dict(scale=2), "click"),
+        ("phone, ratio 3", dict(width=390, height=844, scale=3, mobile=True), "tap"),
+    ]
+    for name, viewport, how in rows:
+        with row(name), Site(args, **viewport) as site:
+            ratio = site.js("devicePixelRatio")
+            check(ratio == viewport["scale"], f"{name}: the page has devicePixelRatio {ratio}")
+            backing = site.js("(c => [c.width, c.height, c.getBoundingClientRect().width,"
+                              " c.getBoundingClientRect().height])(document.getElementById('Pictures'))")
+            check(backing[0] == round(backing[2] * ratio) and backing[1] == round(backing[3] * ratio),
+                  f"{name}: the canvas backs {backing[2]} x {backing[3]} CSS pixels with {backing[0]} x {backing[1]}")
+            press = site.tap if how == "tap" else site.click
+            for k in range(1, 12):
+                press("Button1")
+                site.expect_cards([k], f"{name}: after {k} presses by {how}")
+
+
+def test_scroll(args):
+    """In a viewport smaller than the visible controls reach, the page scrolls and nothing
+    moves; the rest is reached by scrolling; in one just large enough, nothing scrolls."""
+    with Site(args) as site:
+        idents = ["Form1", "Button1", "Button2", "Button3", "StaticText3", "StaticText4"]
+        placed = {i: site.rect(i) for i in idents}
+        reach = [0, 0]
+        for i in idents[1:]:
+            r = placed[i]
+            reach = [max(reach[0], r[0] + r[2]), max(reach[1], r[1] + r[3])]
+        print(f"  the visible controls reach {reach[0]:.1f} x {reach[1]:.1f} CSS pixels")
+        extent = ("[document.documentElement.scrollWidth, document.documentElement.scrollHeight,"
+                  " document.documentElement.clientWidth, document.documentElement.clientHeight, innerWidth, innerHeight]")
+
+        def unmoved(context):
+            for i in idents:
+                check(site.rect(i) == placed[i], f"{context}: {i} moved from {placed[i]} to {site.rect(i)}")
+
+        with row("just large enough"):
+            site.page.viewport(int(reach[0]) + 2, int(reach[1]) + 2)
+            site.page.settle()
+            size = site.js(extent)
+            check(size[0] <= size[4] and size[1] <= size[5], f"a viewport of {size[4]} x {size[5]} scrolls to {size[:2]}")
+            unmoved("just large enough")
+        with row("200 x 200"):
+            site.page.viewport(200, 200)
+            site.page.settle()
+            size = site.js(extent)
+            # A label's width has a fraction of a pixel; the page scrolls by whole ones.
+            check(size[0] >= int(reach[0]) and size[1] >= int(reach[1]), f"the page scrolls to {size[:2]} only")
+            check(size[2] < size[4] and size[3] < size[5], f"no scroll bars: client {size[2:4]} in {size[4:]}")
+            unmoved("200 x 200")
+            # The scroll bars are drawn: the screen's right column is not all background.
+            shot = site.page.screenshot()
+            column = {shot.pixel(shot.width - 3, y) for y in range(shot.height - 20)}
+            check(column != {tuple(site.background())}, "no vertical scroll bar drawn")
+            # Scrolled right with the wheel, as a person would, "suivant" can be clicked.
+            check(site.centre("Button1")[0] > 200, "suivant shows without scrolling")
+            site.page.wheel(100, 100, 400, 0)
+            site.page.wait_for("scrollX + document.documentElement.clientWidth >= document.documentElement.scrollWidth - 1",
+                               what="the page scrolled to its right end")
+            unmoved("scrolled right")
+            site.click("Button1")
+            # Scrolled down to the end, the date label shows whole.
+            site.page.wheel(100, 100, 0, 400)
+            site.page.wait_for("scrollY + document.documentElement.clientHeight >= document.documentElement.scrollHeight - 1",
+                               what="the page scrolled to its bottom")
+            unmoved("scrolled to the end")
+            date = site.rect("StaticText4")
+            view = site.js("[scrollX, scrollY, document.documentElement.clientWidth, document.documentElement.clientHeight]")
+            check(view[0] <= date[0] and date[0] + date[2] <= view[0] + view[2] + 0.5 and view[1] <= date[1]
+                  and date[1] + date[3] <= view[1] + view[3] + 0.5, f"the date label {date} is out of view {view}")
+            site.page.wheel(100, 100, -400, -400)
+            site.page.wait_for("scrollX === 0 && scrollY === 0", what="the page scrolled back")
+            site.page.viewport(800, 600)
+            site.expect_cards([1], "after a click on suivant, scrolled to it")
+
+
+def ax_nodes(site):
+    nodes = site.page.send("Accessibility.getFullAXTree")["nodes"]
+    result = []
+    for n in nodes:
+        if n.get("ignored"):
+            continue
+        result.append((n.get("role", {}).get("value"), n.get("name", {}).get("value", ""),
+                       {p["name"]: p["value"].get("value") for p in n.get("properties", [])}))
+    return result
+
+
+def install_listener(site):
+    """Records each line put into the live region, however it is put there."""
+    site.js("""(() => {
+        const region = document.getElementById('Announcer');
+        window.__said = [];
+        new MutationObserver(records => { for (const r of records) {
+            for (const n of r.addedNodes) if (n.textContent) __said.push(n.textContent);
+            if (r.type === 'characterData' && r.target.parentNode && r.target.parentNode !== region)
+                __said.push(r.target.data);
+        } }).observe(region, {childList: true, subtree: true, characterData: true});
+    })()""")
+
+
+def test_accessibility(args):
+    """The accessibility tree names the three buttons, the labels, and the picture after
+    the card on top; the live region says the card newly on top and the code lines."""
+    with Site(args) as site:
+        site.page.send("Accessibility.enable")
+        nodes = ax_nodes(site)
+        roles = {(r, n) for r, n, _ in nodes}
+        for _, caption in BUTTONS:
+            check(("button", caption) in roles, f"no button named {caption!r} in the accessibility tree")
+        focused = [n for r, n, p in nodes if p.get("focused") and r != "RootWebArea"]
+        check(focused == ["suivant"], f"the focused nodes are {focused}")
+        texts = {n for r, n, _ in nodes if r in ("StaticText", "staticText", "generic")}
+        for ident in ("StaticText3", "StaticText4"):
+            check(site.design.caption[ident] in texts, f"{site.design.caption[ident]!r} not in the tree's texts")
+        check(SUIT_LINE not in texts and VALUE_LINE not in texts, "hidden code lines in the accessibility tree")
+        images = [n for r, n, _ in nodes if r in ("image", "img")]
+        check(all(not n for n in images), f"named pictures at start: {images}")
+        region = [p for r, n, p in nodes if r == "status"]
+        check(len(region) == 1 and region[0].get("live") == "polite",
+              f"the live regions: {region} (one polite status wanted)")
+        install_listener(site)
+
+        rows = [
+            ("suivant", lambda: site.click("Button1"), ["dix de pique"], "dix de pique"),
+            ("suivant again", lambda: site.page.key("Enter"), ["huit de cœur"], "huit de cœur"),
+            ("Code", lambda: site.click("Button2"), [CODE_ANNOUNCED], "huit de cœur"),
+            ("Code again, hiding", lambda: site.click("Button2"), [], "huit de cœur"),
+            ("Code, then suivant", lambda: (site.click("Button2"), site.click("Button1")),
+             [CODE_ANNOUNCED, "roi de trèfle"], "roi de trèfle"),
+        ]
+        for name, act, said, top in rows:
+            with row(name):
+                before = site.js("__said.length")
+                act()
+                if said:
+                    poll(lambda: site.js("__said.length") >= before + len(said), what=f"lines said after {name}")
+                site.page.settle()
+                got = site.js(f"__said.slice({before})")
+                check(got == said, f"after {name} the live region said {got}, not {said}")
+                nodes = ax_nodes(site)
+                images = [n for r, n, _ in nodes if r in ("image", "img") and n]
+                check(images == [top], f"after {name} the pictures are named {images}, not [{top!r}]")
+                shown = {n for r, n, _ in nodes}
+                lines = SUIT_LINE in shown and VALUE_LINE in shown
+                check(lines == (name == "Code"), f"after {name} the code lines are {'' if lines else 'not '}in the tree")
+
+
+def test_error_dialog(args):
+    """A picture whose bytes are broken gives one modal dialog the first time it shows,
+    titled with the application's title, with the error's number; none the next time; the
+    counter runs on."""
+    with broken_site(args) as (site_copy, number):
+
+        def count_dialogs(site):
+            site.page.send("Page.addScriptToEvaluateOnNewDocument", source="""
+                window.__dialogs = [];
+                for (const name of ['showModal', 'show']) {
+                    const original = HTMLDialogElement.prototype[name];
+                    HTMLDialogElement.prototype[name] = function () {
+                        __dialogs.push(name); return original.apply(this, arguments); };
+                }
+                for (const name of ['alert', 'confirm']) {
+                    const original = window[name];
+                    window[name] = function () { __dialogs.push(name); return original.apply(this, arguments); };
+                }""")
+
+        with Site(args, folder=site_copy, before_load=count_dialogs) as site:
+            site.page.key("Enter")  # card 1, broken
+            site.page.wait_for("__dialogs.length > 0", what="a dialog for the broken picture")
+            site.page.settle()
+            check(site.js("__dialogs") == ["showModal"], f"the page opened {site.js('__dialogs')}")
+            dialog = site.js("""(d => d && [d.open, d.matches(':modal'), d.getAttribute('role'),
+                (d.querySelector('h2') || {}).textContent, d.textContent.replace(/\\s+/g, ' ').trim(),
+                !!d.querySelector('img, svg, [role=img]')])(document.getElementById('ErrorDialog'))""")
+            check(dialog is not None, "no ErrorDialog element")
+            if dialog:
+                is_open, modal, role, title, text, icon = dialog
+                check(is_open and modal, f"the dialog is not open modally ({is_open}, {modal})")
+                check(role == "alertdialog", f"the dialog's role is {role!r}")
+                want_title = application_title(site)
+                check(title == want_title, f"the dialog is titled {title!r}, not the application's {want_title!r}")
+                want = f"JPEG error #{number}."
+                check(want in text, f"the dialog says {text!r}, not {want!r}")
+                check(icon, "the dialog has no icon")
+            nodes = ax_nodes(site)
+            named = [n for r, n, _ in nodes if r == "alertdialog"]
+            check(named == [application_title(site)], f"the tree's alert dialogs are named {named}")
+            # Its OK button has the focus, for Enter or Space to close it.
+            focus = site.js("(e => [e.tagName, e.textContent.trim(), !!e.closest('#ErrorDialog')])"
+                            "(document.activeElement)")
+            check(focus[0] == "BUTTON" and focus[2], f"the focus in the open dialog is on {focus}, not its button")
+            # Modal: a click on "suivant" beneath it does nothing (the next press shows card 2).
+            site.click("Button1")
+            site.page.settle()
+            check(site.js("document.getElementById('ErrorDialog').open"), "the dialog closed by a click beside it")
+            time.sleep(3)  # the dialog stays open a while; the counter goes on meanwhile
+            ok = site.js("(r => [r.left + r.width / 2, r.top + r.height / 2])"
+                         "(document.querySelector('#ErrorDialog button').getBoundingClientRect())")
+            site.page.click(*ok)
+            site.page.wait_for("!document.getElementById('ErrorDialog').open", what="the dialog closed by its button")
+            site.expect_cards([], "the broken picture paints nothing")
+            check(site.js("__dialogs.length") == 1, f"dialogs after closing the first: {site.js('__dialogs')}")
+            check(site.focused() == "Button1", f"the focus returned to {site.focused()!r}, not Button1")
+            for k in range(2, 33):
+                site.page.key("Enter")
+                if k in (2, 32):
+                    site.expect_cards([k], f"after {k} presses past the broken card")
+            site.page.key("Enter")  # the 33rd: nothing
+            site.page.key("Enter")  # card 1 again: card 32 goes, the broken one paints nothing
+            site.expect_cards([], "the broken picture shown again")
+            check(site.js("__dialogs.length") == 1, f"the broken card shown again opened {site.js('__dialogs')}")
+            # The counter went on through the dialog: Alea by the elapsed seconds.
+            site.page.key("Tab")
+            site.page.key("Tab")
+            pressing = time.monotonic()
+            site.page.key("Enter")
+            pressed = time.monotonic()
+            seconds = elapsed_range(site, pressing, pressed)
+            candidates = [card_at_second(n) for n in seconds if card_at_second(n) != 1]
+            # (The broken card 1 would show nothing: a counter at 1 is not told from one at 0.)
+            if len(candidates) == len(seconds):
+                picked = site.expect_one_of(candidates, "Alea after the dialog")
+                print(f"  Alea {seconds.start} to {seconds.stop - 1} s after start showed card {picked}")
+            else:
+                print(f"  Alea {seconds.start} to {seconds.stop - 1} s after start may land on the broken card:"
+                      " not checked")
+
+
+@contextlib.contextmanager
+def broken_site(args):
+    """A copy of the site whose card 1 cannot be decoded: (its folder, the error number)."""
+    work = tempfile.mkdtemp(prefix="morvelin-broken-")
+    try:
+        folder = os.path.join(work, "site")
+        shutil.copytree(args.site, folder)
+        yield folder, break_card(os.path.join(folder, "morvelin.wasm"), args, 1)
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+def jpeg_error_numbers(include):
+    """libjpeg's message numbers: the order of its jerror.h's messages, less those that its
+    jconfig.h (the version, the arithmetic coding) leaves out."""
+    config = {}
+    for folder in (include, *glob.glob(os.path.join(include, "*-linux-gnu"))):
+        path = os.path.join(folder, "jconfig.h")
+        if os.path.exists(path):
+            with open(path, encoding="latin-1") as f:
+                config = dict(re.findall(r"^#define\s+(\w+)\s*(\S*)", f.read(), re.M))
+            break
+    version = int(config.get("JPEG_LIB_VERSION", "0"))
+    if not version:
+        raise Failure(f"no JPEG_LIB_VERSION in a jconfig.h of {include}")
+
+    def holds(condition):
+        condition = condition.strip()
+        if m := re.fullmatch(r"JPEG_LIB_VERSION\s*(<|>=)\s*(\d+)", condition):
+            return version < int(m.group(2)) if m.group(1) == "<" else version >= int(m.group(2))
+        if m := re.fullmatch(r"defined\((\w+)\)(?:\s*\|\|\s*defined\((\w+)\))?", condition):
+            return any(name in config for name in m.groups() if name)
+        raise Failure(f"jerror.h: a condition not understood: {condition}")
+
+    codes, stack = [], []  # stack: whether each enclosing block's lines count
+    with open(os.path.join(include, "jerror.h"), encoding="latin-1") as f:
+        for line in f:
+            if m := re.match(r"#\s*(if|ifdef|ifndef|else|endif)\b(.*)", line):
+                word, rest = m.groups()
+                rest = rest.split("/*")[0]
+                if word == "if":
+                    stack.append(holds(rest))
+                elif word in ("ifdef", "ifndef"):
+                    stack.append(True)  # the header's own guards: the messages lie outside them
+                elif word == "else":
+                    stack[-1] = not stack[-1]
+                else:
+                    stack.pop()
+            elif all(stack) and (m := re.match(r"JMESSAGE\((\w+),", line)):
+                codes.append(m.group(1))
+    return {code: i for i, code in enumerate(codes)}
+
+
+def break_card(wasm, args, k):
+    """Changes card k's sample precision from 8 to 12 bits where its frame header lies in
+    the module, in place, the module's length unchanged; returns the error number libjpeg
+    then gives (JERR_BAD_PRECISION)."""
+    name = next(n for n in os.listdir(os.path.join(args.source, "cards")) if n.startswith(f"{k:02d}-"))
+    with open(os.path.join(args.source, "cards", name), "rb") as f:
+        jpeg = f.read()
+    with open(wasm, "rb") as f:
+        module = bytearray(f.read())
+    sof = jpeg.find(b"\xff\xc0")
+    if sof < 0 or jpeg[sof + 4] != 8:
+        raise Failure(f"{name}: no baseline frame header of 8-bit samples found")
+    # The module keeps its data in segments without their runs of zeros, so the picture is
+    # not there whole: its frame header is found by the bytes around it, which must occur
+    # there once (the first bytes of every card are the same).
+    for before, after in ((64, 64), (32, 32), (16, 32), (0, 19)):
+        around = jpeg[max(sof - before, 0) : sof + after]
+        at = module.find(around)
+        if at >= 0 and module.find(around, at + 1) < 0:
+            module[at + (sof - max(sof - before, 0)) + 4] = 12
+            break
+    else:
+        raise Failure(f"{name}'s frame header is not found once in the module")
+    with open(wasm, "wb") as f:
+        f.write(module)
+    return jpeg_error_numbers(args.jpeg_include)["JERR_BAD_PRECISION"]
+
+
+# Whether the page's service worker is active; false after half a second without one.
+SERVICE_WORKER_READY = ("'serviceWorker' in navigator && Promise.race([navigator.serviceWorker.ready.then(() => true),"
+                        " new Promise(r => setTimeout(() => r(false), 500))])")
+
+
+def test_offline(args):
+    """The site can be installed as an app named with the application's title; once loaded
+    and reloaded, it loads and runs with its server stopped."""
+    with Site(args) as site:
+        errors = site.page.send("Page.getInstallabilityErrors")["installabilityErrors"]
+        check(not errors, f"chromium would not install the site: {[e['errorId'] for e in errors]}")
+        manifest = site.page.send("Page.getAppManifest")
+        check(not manifest.get("errors"), f"the manifest has errors: {manifest.get('errors')}")
+        data = json.loads(manifest.get("data") or "{}")
+        # The installed app is named as the task bar entry names the program: by its title.
+        check(data.get("short_name") == application_title(site),
+              f"the app's short name is {data.get('short_name')!r}, not the application's title"
+              f" {application_title(site)!r}")
+        sizes = {i.get("sizes") for i in data.get("icons", [])}
+        check({"192x192", "512x512"} <= sizes, f"the manifest's icons are of sizes {sizes}")
+        for icon in data.get("icons", []):
+            path = icon.get("src", "").split("?")[0]
+            check(os.path.exists(os.path.join(args.site, path)), f"the manifest names {path}, not in the site")
+        site.page.wait_for(SERVICE_WORKER_READY, what="a service worker ready")
+        site.load(reload=True)
+        site.page.wait_for("!!navigator.serviceWorker.controller", what="the page controlled by its service worker")
+        site.server.stop()
+        site.load(reload=True)
+        check(site.js("!!navigator.serviceWorker.controller"), "the offline page has no service worker")
+        site.page.key("Enter")
+        site.expect_cards([1], "offline, after Enter")
+        site.click("Button2")
+        poll(lambda: site.lines_shown() == (True, True), what="the code lines, offline")
+
+
+def test_privacy(args):
+    """Nothing is asked of another origin, by the page or its service worker, and nothing
+    is stored: no cookie, no local or session storage, no IndexedDB; the only cache holds
+    the site's own files."""
+    attached = {}  # session: (target type, URL)
+
+    def watch(site):
+        site.page.send("Network.enable")
+        # Each new target (the service worker) waits until its requests are watched too.
+        site.browser.send("Target.setAutoAttach", autoAttach=True, waitForDebuggerOnStart=True, flatten=True)
+
+    def attach_new(site):
+        b = site.browser
+        for _, method, params in list(b.events):
+            if method == "Target.attachedToTarget" and params["sessionId"] not in attached:
+                s = params["sessionId"]
+                attached[s] = (params["targetInfo"]["type"], params["targetInfo"]["url"])
+                try:
+                    b.send("Network.enable", session=s, timeout=10)
+                except Failure:
+                    pass  # a target that has no network of its own
+                if params.get("waitingForDebugger"):
+                    b.send("Runtime.runIfWaitingForDebugger", session=s, timeout=10)
+        return False
+
+    with Site(args, before_load=watch) as site:
+        b = site.browser
+        poll(lambda: attach_new(site) or site.js(SERVICE_WORKER_READY, await_promise=True),
+             what="a service worker ready")
+        site.page.key("Enter")
+        site.click("Button2")
+        site.click("Button3")
+        site.load(reload=True)
+        attach_new(site)
+        site.page.key("Enter")
+        site.page.settle()
+        attach_new(site)
+        origin = site.server.origin
+        requests = {}
+        for session, method, params in list(b.events):
+            # The site's own targets: the page and what it started (not the browser's own).
+            kind, url = ("page", origin + "/") if session == site.page.session else attached.get(session, ("", ""))
+            if method == "Network.requestWillBeSent" and url.startswith(origin + "/"):
+                requests.setdefault(kind, []).append(params["request"]["url"])
+        print("  requests seen: " + ", ".join(f"{len(v)} by the {k.replace('_', ' ')}" for k, v in requests.items()))
+        check(requests.get("page"), "no request of the page seen")
+        check(requests.get("service_worker"), "no request of the service worker seen")
+        foreign = [u for urls in requests.values() for u in urls
+                   if not (u.startswith(origin + "/") or u.startswith(("data:", "blob:")))]
+        check(not foreign, f"requests to another origin: {foreign[:5]}")
+        cookies = site.page.send("Network.getAllCookies")["cookies"]
+        check(not cookies, f"cookies: {cookies}")
+        stored = site.js("[localStorage.length, sessionStorage.length]")
+        check(stored == [0, 0], f"local and session storage hold {stored}")
+        dbs = site.page.send("IndexedDB.requestDatabaseNames", securityOrigin=origin)["databaseNames"]
+        check(not dbs, f"IndexedDB databases: {dbs}")
+        usage = site.page.send("Storage.getUsageAndQuota", origin=origin)
+        other = {u["storageType"]: u["usage"] for u in usage["usageBreakdown"]
+                 if u["usage"] and u["storageType"] not in ("service_workers", "cache_storage")}
+        check(not other, f"storage used beyond the service worker's cache: {other}")
+        caches = site.page.send("CacheStorage.requestCacheNames", securityOrigin=origin)["caches"]
+        files = {os.path.relpath(os.path.join(d, f), args.site) for d, _, names in os.walk(args.site) for f in names}
+        for cache in caches:
+            entries = site.page.send("CacheStorage.requestEntries", cacheId=cache["cacheId"], skipCount=0,
+                                     pageSize=1000)["cacheDataEntries"]
+            for e in entries:
+                url = e["requestURL"]
+                path = url[len(origin) + 1:].split("?")[0] if url.startswith(origin + "/") else None
+                check(path is not None and (path == "" or path in files),
+                      f"cache {cache['cacheName']!r} holds {url}, not one of the site's files")
+
+
+def shot_axe(site, args, context):
+    """axe-core's WCAG 2.2 A and AA rules find no violation in the page as it stands."""
+    if not args.axe:
+        raise Failure("no axe-core folder given (--axe)")
+    with open(os.path.join(args.axe, "node_modules", "axe-core", "axe.min.js"), encoding="utf-8") as f:
+        site.js(f.read())
+    result = site.js(
+        "axe.run(document, {runOnly: {type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa',"
+        " 'wcag22aa']}}).then(r => ({violations: r.violations.map(v => [v.id, v.help, v.nodes.map(n => n.target.join(' '))]),"
+        " passes: r.passes.length, version: axe.version}))",
+        await_promise=True,
+    )
+    for rule, text, nodes in result["violations"]:
+        check(False, f"axe-core {rule}: {text} ({', '.join(nodes[:4])})")
+    print(f"  axe-core {result['version']}, {context}: {len(result['violations'])} violations, "
+          f"{result['passes']} rules passed")
+
+
+def test_axe(args):
+    """axe-core finds no WCAG 2.2 A or AA violation at the start, nor with a card and the
+    code lines shown, nor with the error dialog of a broken picture open."""
+    with Site(args) as site:
+        with row("at start"):
+            shot_axe(site, args, "at start")
+        with row("a card and the code lines"):
+            site.page.key("Enter")
+            site.click("Button2")
+            poll(lambda: site.lines_shown() == (True, True), what="the code lines")
+            site.expect_cards([1], "after Enter")
+            shot_axe(site, args, "with a card and the code lines shown")
+    with row("the error dialog"), broken_site(args) as (folder, _), Site(args, folder=folder) as site:
+        site.page.key("Enter")
+        site.page.wait_for("!!document.querySelector('dialog[open]')", what="the error dialog")
+        site.page.settle()
+        shot_axe(site, args, "with the error dialog open")
+
+
+TESTS = {name[5:]: fn for name, fn in globals().items() if name.startswith("test_")}
+
+# ---------------------------------------------------------------------------------------
+
+failures = []
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(f"{current_row[-1] + ': ' if current_row else ''}{message}")
+        print(f"FAIL: {failures[-1]}", flush=True)
+
+
+current_row = []
+
+
+@contextlib.contextmanager
+def row(name):
+    """One row of a table: a failure in it is reported, and the next row runs."""
+    current_row.append(name)
+    before = len(failures)
+    try:
+        yield
+    except Failure as e:
+        check(False, str(e))
+    finally:
+        current_row.pop()
+    print(f"  {'ok  ' if len(failures) == before else 'FAIL'} {name}", flush=True)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--site", required=True)
+    parser.add_argument("--source", required=True)
+    parser.add_argument("--djpeg", default="/usr/bin/djpeg")
+    parser.add_argument("--jpeg-include", default="/usr/include", help="the page's libjpeg's headers")
+    parser.add_argument("--axe")
+    parser.add_argument("test", choices=sorted(TESTS))
+    args = parser.parse_args()
+    if not os.access(cdp.CHROMIUM, os.X_OK):
+        print(f"missing: {cdp.CHROMIUM} (scripts/deps.sh test installs chromium)")
+        return 1 if os.environ.get("CI") else 77
+    if not os.path.exists(os.path.join(args.site, "index.html")):
+        print(f"FAIL: no index.html in {args.site}")
+        return 1
+    args.design = Design(args.source)
+    args.references = cdp.reference_cards(args.djpeg, os.path.join(args.source, "cards"))
+    started = time.monotonic()
+    try:
+        TESTS[args.test](args)
+    except Failure as e:
+        check(False, str(e))
+    print(f"web {args.test}: {'all checks passed' if not failures else f'{len(failures)} failures'}"
+          f" in {time.monotonic() - started:.1f} s")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

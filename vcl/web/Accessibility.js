@@ -1,0 +1,49 @@
+// The page's side of what screen readers are told (Accessibility.cpp).
+mergeInto(LibraryManager.library, {
+  // A polite live region, there from the time the window shows, so that screen readers
+  // watch it before anything is said.
+  $MorvelinAnnouncer: {
+    region: function() {
+      let region = document.getElementById('Announcer');
+      if (!region) {
+        region = document.createElement('div');
+        region.id = 'Announcer';
+        region.setAttribute('role', 'status');
+        region.setAttribute('aria-live', 'polite');
+        // Seen by screen readers only.
+        region.style.cssText = 'position: absolute; left: 0; top: 0; width: 1px; height: 1px;' +
+                               ' overflow: hidden; clip-path: inset(50%); white-space: nowrap;';
+        document.body.appendChild(region);
+      }
+      return region;
+    },
+  },
+
+  // The canvas is an image named after the picture on top, and out of screen readers'
+  // way while none shows.
+  morvelin_pictures_named__deps: ['$MorvelinPage', '$MorvelinAnnouncer', '$MorvelinText'],
+  morvelin_pictures_named: function(handle, name) {
+    MorvelinAnnouncer.region();
+    const canvas = MorvelinPage.elements[handle].vclCanvas;
+    const text = MorvelinText.read(name);
+    if (text) {
+      canvas.setAttribute('aria-label', text);
+      canvas.removeAttribute('aria-hidden');
+    } else {
+      canvas.removeAttribute('aria-label');
+      canvas.setAttribute('aria-hidden', 'true');
+    }
+  },
+
+  // Each line said goes into the live region as an element of its own; only the last few
+  // are kept.
+  morvelin_announce__deps: ['$MorvelinAnnouncer', '$MorvelinText'],
+  morvelin_announce: function(handle, line) {
+    const region = MorvelinAnnouncer.region();
+    const said = document.createElement('div');
+    said.textContent = MorvelinText.read(line);
+    region.appendChild(said);
+    while (region.childElementCount > 4)
+      region.firstElementChild.remove();
+  },
+});

@@ -1,0 +1,99 @@
+// The browser backend (WebAssembly with emscripten: the DOM and one canvas).
+//
+// Implements the whole contract: the window, the client area as an element at the page's
+// top-left with its buttons and labels as the page's own <button> and text elements, placed
+// in CSS pixels at the device pixels the layer gives, the page scrolling over the extent,
+// Enter handled by the layer's rule, the tab order as the elements' order (Form); one
+// canvas beneath them whose backing store has one pixel per device pixel, pictures put in
+// unscaled, the background the client area's own colour (Canvas); a timer that counts the
+// periods elapsed and catches up after the browser held it back (Timer); posted tasks as
+// microtasks, the error box as a modal <dialog>, the title from the module's URL
+// (Application); the canvas named after the picture on top and each line said in a polite
+// live region (Accessibility). Each .cpp has its page side in the .js of the same name.
+// Leaves out: the icon's pixels (the site's own icon files are the page's icons). Run and
+// the error box return at once: the browser runs the event loop. The scale is the page's
+// device pixel ratio, and follows it when it changes (the browser's zoom, another screen).
+#pragma once
+
+#include "Native.h"
+
+#include <string>
+
+namespace vcl::web {
+
+class Form;
+
+// A <button> or a label's element, placed at its scaled design area.
+class Control : public NativeControl {
+public:
+    Control(Form &form, int element, TRect area, int margin, bool label);
+    ~Control() override;
+    void SetVisible(bool visible) override;
+    TRect Bounds() const override;
+    int Element() const { return element_; }
+    // Placed again at the form's scale as it is now.
+    void Place();
+
+private:
+    Form &form_;
+    int element_;
+    TRect area_; // design pixels; a label's right and bottom are its text's
+    int margin_;
+    bool label_;
+    // A label as measured, at the ratio it was measured at (0: not yet): measuring lays the
+    // page out, and a label's text and place change only with the ratio.
+    mutable TRect measured_;
+    mutable double measuredAt_ = 0;
+};
+
+// A button's press, from a click, a tap, Space or Enter.
+struct Button {
+    std::function<void()> pressed;
+};
+
+class Form : public NativeForm {
+public:
+    Form(FormHost &host, const FormDescription &form);
+    ~Form() override;
+
+    ScreenMetrics Screen() const override;
+    std::unique_ptr<NativeControl> CreateButton(const ButtonDescription &button) override;
+    std::unique_ptr<NativeControl> CreateLabel(const LabelDescription &label) override;
+    void Invalidate(const TRegion &region) override;
+    void SetExtent(TSize extent) override;
+    void SetTabOrder(std::span<NativeControl *const> order) override;
+    bool ScreenReaderListening() const override;
+    void VisibilityChanged(Part part, bool visible) override;
+    void Announce(const std::string &line) override;
+    void Show() override;
+
+    int Element() const { return element_; }
+    double Ratio() const { return ratio_; }
+    double Scale() const { return ScaleFor(Screen()); }
+    // The animation frame: paints what was invalidated.
+    void Paint();
+    // The page's device pixel ratio changed (the browser's zoom, another screen): every
+    // element is placed again and the whole client area repainted.
+    void Rescale();
+
+private:
+    void Layout();
+    // The canvas is named after the picture on top, for screen readers.
+    void NamePictures();
+
+    FormHost &host_;
+    int element_;
+    TSize client_; // design pixels
+    int fontHeight_;
+    double ratio_ = 1; // the device pixel ratio the elements are placed at
+    TSize extent_;     // device pixels, as last given
+    double extentScale_ = 1;
+    TRegion damage_;
+    bool frameRequested_ = false;
+    std::vector<Control *> controls_;
+    std::vector<std::unique_ptr<Button>> buttons_;
+    std::string pictureName_;
+    friend class Control;
+};
+
+} // namespace vcl::web

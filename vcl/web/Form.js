@@ -1,0 +1,276 @@
+// The page's side of the window (Form.cpp): the client area, its canvas, its buttons and
+// labels, the keys and the focus, how far the page scrolls. Sizes come from the C++ side
+// in device pixels and are set as CSS pixels at the page's device pixel ratio, so that
+// every control lies on the device pixels the layer placed it on.
+mergeInto(LibraryManager.library, {
+  // UTF-8 text in the module's memory, both ways. (Emscripten's own functions for it are
+  // part of the runtime in some releases and a library to ask for in others.)
+  $MorvelinText: {
+    read: function(pointer) {
+      let end = pointer;
+      while (HEAPU8[end])
+        ++end;
+      return new TextDecoder().decode(HEAPU8.subarray(pointer, end));
+    },
+    write: function(text, pointer, size) {
+      const bytes = new TextEncoder().encode(text).subarray(0, size - 1);
+      HEAPU8.set(bytes, pointer);
+      HEAPU8[pointer + bytes.length] = 0;
+    },
+  },
+
+  $MorvelinPage__deps: ['$MorvelinTimers'],
+  $MorvelinPage: {
+    // Elements by handle; 0 is none.
+    elements: [null],
+    add: function(element) {
+      MorvelinPage.elements.push(element);
+      return MorvelinPage.elements.length - 1;
+    },
+    // The window's look: the button face, the design's font, controls at fixed places.
+    style: function() {
+      if (document.getElementById('vcl-style'))
+        return;
+      const style = document.createElement('style');
+      style.id = 'vcl-style';
+      style.textContent = [
+        '.vcl-holder { position: absolute; left: 0; top: 0; overflow: hidden; }',
+        '.vcl-form { position: absolute; left: 0; top: 0; overflow: hidden;',
+        '  background: ButtonFace; color: CanvasText; }',
+        '.vcl-form > * { position: absolute; margin: 0; box-sizing: border-box; }',
+        '.vcl-form > canvas { left: 0; top: 0; }',
+        '.vcl-button { padding: 0; border: 1px solid #767676; border-radius: 0;',
+        '  background: ButtonFace; color: ButtonText; font: inherit; white-space: pre;',
+        '  touch-action: manipulation; -webkit-tap-highlight-color: transparent; }',
+        '.vcl-button:active { background: #dcdcdc; }',
+        // The focused button wears its focus frame from the start, as on the desktop,
+        // also while the page's window is not the active one.
+        '.vcl-button:focus, .vcl-button.vcl-focus {',
+        '  outline: 1px dotted ButtonText; outline-offset: -4px; }',
+        '.vcl-label { white-space: pre; line-height: normal; background: ButtonFace;',
+        '  cursor: default; }',
+      ].join('\n');
+      document.head.appendChild(style);
+    },
+  },
+
+  morvelin_form_create__deps: ['$MorvelinPage', '$MorvelinText'],
+  morvelin_form_create: function(name, caption, fontFamily) {
+    MorvelinPage.style();
+    document.title = MorvelinText.read(caption);
+    // The holder clips the client area to the extent of the visible controls, so that
+    // the page scrolls over that extent, as the window does, and no further.
+    const holder = document.createElement('div');
+    holder.className = 'vcl-holder';
+    const form = document.createElement('div');
+    form.id = MorvelinText.read(name);
+    form.className = 'vcl-form';
+    form.style.fontFamily = MorvelinText.read(fontFamily);
+    // Laid out from the start, so that labels can be measured, but not seen till shown.
+    form.style.visibility = 'hidden';
+    const canvas = document.createElement('canvas');
+    canvas.id = 'Pictures';
+    canvas.setAttribute('role', 'img');
+    canvas.setAttribute('aria-hidden', 'true');
+    form.appendChild(canvas);
+    holder.appendChild(form);
+    document.body.appendChild(holder);
+    form.vclCanvas = canvas;
+    form.vclContext = canvas.getContext('2d', {alpha: true});
+    form.vclHolder = holder;
+    form.vclExtentSet = false;
+    // Enter is the program's: the browser's own click on Enter would not heed the
+    // modifiers, nor repeat while it is held.
+    form.addEventListener('keydown', function(event) {
+      const button = event.target;
+      if (event.key !== 'Enter' || !button.vclButton)
+        return;
+      event.preventDefault();
+      MorvelinTimers.catchUp();
+      _morvelin_web_enter(button.vclButton, event.shiftKey, event.ctrlKey, event.altKey,
+                          event.metaKey);
+    });
+    // The focus frame follows the focus, and stays while the page's window is inactive
+    // (the focus then leaves for no element of the page).
+    form.addEventListener('focusin', function(event) {
+      form.querySelectorAll('.vcl-focus').forEach(function(e) { e.classList.remove('vcl-focus'); });
+      if (event.target.vclButton)
+        event.target.classList.add('vcl-focus');
+    });
+    form.addEventListener('focusout', function(event) {
+      if (event.relatedTarget)
+        event.target.classList.remove('vcl-focus');
+    });
+    // A click beside the buttons leaves the focus where it is, as in a window.
+    form.addEventListener('mousedown', function(event) {
+      if (!event.target.vclButton)
+        event.preventDefault();
+    });
+    return MorvelinPage.add(form);
+  },
+
+  morvelin_form_layout__deps: ['$MorvelinPage'],
+  morvelin_form_layout: function(handle, ratio, width, height, fontPx) {
+    const form = MorvelinPage.elements[handle];
+    form.vclRatio = ratio;
+    form.style.width = (width / ratio) + 'px';
+    form.style.height = (height / ratio) + 'px';
+    form.style.fontSize = fontPx + 'px';
+    // One backing pixel to one device pixel: the canvas's CSS size is its backing size
+    // over the ratio.
+    const canvas = form.vclCanvas;
+    canvas.width = width;
+    canvas.height = height;
+    canvas.style.width = (width / ratio) + 'px';
+    canvas.style.height = (height / ratio) + 'px';
+    if (!form.vclExtentSet) {
+      form.vclHolder.style.width = form.style.width;
+      form.vclHolder.style.height = form.style.height;
+    }
+  },
+
+  morvelin_form_show__deps: ['$MorvelinPage'],
+  morvelin_form_show: function(handle) {
+    const form = MorvelinPage.elements[handle];
+    form.style.visibility = '';
+    form.vclShown = true;
+    if (form.vclFirst) {
+      form.vclFirst.focus({preventScroll: true});
+      form.vclFirst.classList.add('vcl-focus');
+    }
+  },
+
+  morvelin_form_set_extent__deps: ['$MorvelinPage'],
+  morvelin_form_set_extent: function(handle, width, height) {
+    const form = MorvelinPage.elements[handle];
+    form.vclExtentSet = true;
+    form.vclHolder.style.width = (width / form.vclRatio) + 'px';
+    form.vclHolder.style.height = (height / form.vclRatio) + 'px';
+  },
+
+  morvelin_button_create__deps: ['$MorvelinPage', '$MorvelinTimers', '$MorvelinText'],
+  morvelin_button_create: function(handle, pressed, name, caption, tabStop) {
+    const form = MorvelinPage.elements[handle];
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.id = MorvelinText.read(name);
+    button.className = 'vcl-button';
+    button.textContent = MorvelinText.read(caption);
+    if (!tabStop)
+      button.tabIndex = -1;
+    button.vclButton = pressed;
+    // A click, a tap, or Space (which the browser turns into a click as it is let go).
+    // Every period elapsed is counted first, however long the page was held back.
+    button.addEventListener('click', function() {
+      MorvelinTimers.catchUp();
+      _morvelin_web_press(pressed);
+    });
+    form.appendChild(button);
+    return MorvelinPage.add(button);
+  },
+
+  morvelin_label_create__deps: ['$MorvelinPage', '$MorvelinText'],
+  morvelin_label_create: function(handle, name, caption, color) {
+    const form = MorvelinPage.elements[handle];
+    const label = document.createElement('div');
+    label.id = MorvelinText.read(name);
+    label.className = 'vcl-label';
+    label.textContent = MorvelinText.read(caption);
+    const css = MorvelinText.read(color);
+    if (css)
+      label.style.color = css;
+    form.appendChild(label);
+    return MorvelinPage.add(label);
+  },
+
+  morvelin_element_place__deps: ['$MorvelinPage'],
+  morvelin_element_place: function(handle, ratio, left, top, width, height, padding) {
+    const style = MorvelinPage.elements[handle].style;
+    style.left = (left / ratio) + 'px';
+    style.top = (top / ratio) + 'px';
+    if (width >= 0) {
+      style.width = (width / ratio) + 'px';
+      style.height = (height / ratio) + 'px';
+    }
+    style.padding = (padding / ratio) + 'px';
+  },
+
+  morvelin_element_set_visible__deps: ['$MorvelinPage'],
+  morvelin_element_set_visible: function(handle, visible) {
+    MorvelinPage.elements[handle].hidden = !visible;
+  },
+
+  morvelin_element_bounds__deps: ['$MorvelinPage'],
+  morvelin_element_bounds: function(handle, ratio, box) {
+    const element = MorvelinPage.elements[handle];
+    // A hidden element has no box: shown for the measure, in the same task, unpainted.
+    const hidden = element.hidden;
+    element.hidden = false;
+    const form = element.parentElement.getBoundingClientRect();
+    const r = element.getBoundingClientRect();
+    element.hidden = hidden;
+    // Inwards: a device pixel that the element covers only in part is the canvas's.
+    const e = 1 / 1024;
+    HEAP32[box >> 2] = Math.ceil((r.left - form.left) * ratio - e);
+    HEAP32[(box >> 2) + 1] = Math.ceil((r.top - form.top) * ratio - e);
+    HEAP32[(box >> 2) + 2] = Math.floor((r.right - form.left) * ratio + e);
+    HEAP32[(box >> 2) + 3] = Math.floor((r.bottom - form.top) * ratio + e);
+  },
+
+  morvelin_element_remove__deps: ['$MorvelinPage'],
+  morvelin_element_remove: function(handle) {
+    const element = MorvelinPage.elements[handle];
+    if (element) {
+      (element.vclHolder || element).remove();
+      MorvelinPage.elements[handle] = null;
+    }
+  },
+
+  // Tab follows the design's order: the buttons take, among themselves, that order in the
+  // page, in the places they were created in, so that labels stay where creation put them
+  // (a screen reader reads the page in that order).
+  morvelin_focus_order__deps: ['$MorvelinPage'],
+  morvelin_focus_order: function(handle, elements, count) {
+    const form = MorvelinPage.elements[handle];
+    const order = [];
+    for (let i = 0; i < count; ++i)
+      order.push(MorvelinPage.elements[HEAP32[(elements >> 2) + i]]);
+    const places = Array.prototype.filter.call(form.children, function(e) {
+      return order.indexOf(e) >= 0;
+    }).map(function(e) {
+      const place = document.createComment('');
+      e.replaceWith(place);
+      return place;
+    });
+    places.forEach(function(place, i) { place.replaceWith(order[i]); });
+    form.vclFirst = order.length ? order[0] : null;
+    if (form.vclFirst && form.vclShown) {
+      form.vclFirst.focus({preventScroll: true});
+      form.vclFirst.classList.add('vcl-focus');
+    }
+  },
+
+  morvelin_device_pixel_ratio: function() {
+    return window.devicePixelRatio || 1;
+  },
+
+  // The browser's zoom or another screen changes the ratio; watched while the window is,
+  // by a media query and by the resizes that come with it (not every browser tells the
+  // query's change). The window ignores a ratio it is already at.
+  morvelin_watch_ratio__deps: ['$MorvelinPage'],
+  morvelin_watch_ratio: function(handle, form) {
+    const check = function() {
+      if (MorvelinPage.elements[handle])
+        _morvelin_web_rescale(form);
+    };
+    const watch = function() {
+      const query = matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
+      query.addEventListener('change', function() {
+        check();
+        watch();
+      }, {once: true});
+    };
+    watch();
+    window.addEventListener('resize', check);
+  },
+});
