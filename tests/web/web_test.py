@@ -997,6 +997,12 @@ def shot_axe(site, args, context):
 def test_axe(args):
     """axe-core finds no WCAG 2.2 A or AA violation at the start, nor with a card and the
     code lines shown, nor with the error dialog of a broken picture open."""
+    # Only a registry out of reach skips it: axe_install.sh leaves the reason.
+    unreachable = os.path.join(args.axe or "", "unreachable")
+    if args.axe and os.path.exists(unreachable):
+        with open(unreachable, encoding="utf-8") as f:
+            print(f"SKIP: axe-core is not installed: {f.read().strip()}")
+        sys.exit(77)
     with Site(args) as site:
         with row("at start"):
             shot_axe(site, args, "at start")
