@@ -1,0 +1,56 @@
+# The same bytes from the same commit, whoever builds it, wherever and whenever:
+# - no build path in what is compiled: the source folder is "." and the build folder
+#   "build" in debug information, __FILE__ and assertions (the build folder comes last
+#   and wins where it lies inside the source folder);
+# - no link time in the Windows program's header;
+# - every time in a package is the last commit's (SOURCE_DATE_EPOCH, see
+#   cmake/SourceDateEpoch.cmake), set when cpack runs.
+# Included once from the top-level CMakeLists.txt, before the package rules.
+if(CMAKE_CXX_COMPILER_ID MATCHES "^(GNU|Clang)$")
+    add_compile_options("$<$<COMPILE_LANGUAGE:C,CXX>:-ffile-prefix-map=${PROJECT_SOURCE_DIR}=.;-ffile-prefix-map=${PROJECT_BINARY_DIR}=build>")
+endif()
+if(WIN32)
+    add_link_options(-Wl,--no-insert-timestamp)
+endif()
+
+set(CPACK_MORVELIN_SOURCE_DIR ${PROJECT_SOURCE_DIR})
+set(CPACK_MORVELIN_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/CPackProject.cmake)
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/CPackClampTimes.cmake)
+
+# morvelin_add_reproducible_test(NAME <test> [SHIPPED <file>...]): a test that builds this
+# tree's artefacts a second time, from a copy of the sources at another path, and compares
+# them byte for byte (tests/reproducible_test.sh): every package cpack makes of the tree,
+# and each SHIPPED file (relative to the build tree). The copy is configured as this tree
+# was; the cross-built Windows libraries are taken from where this tree has them.
+function(morvelin_add_reproducible_test)
+    cmake_parse_arguments(PARSE_ARGV 0 arg "" NAME SHIPPED)
+    set(configure -G "${CMAKE_GENERATOR}")
+    if(CMAKE_TOOLCHAIN_FILE)
+        file(RELATIVE_PATH inside ${PROJECT_SOURCE_DIR} ${CMAKE_TOOLCHAIN_FILE})
+        if(NOT inside MATCHES "^\\.\\./")
+            set(toolchain @source@/${inside})
+        else()
+            set(toolchain ${CMAKE_TOOLCHAIN_FILE})
+        endif()
+        list(APPEND configure -DCMAKE_TOOLCHAIN_FILE=${toolchain})
+        set(compilers "")
+    else()
+        set(compilers CMAKE_C_COMPILER CMAKE_CXX_COMPILER)
+    endif()
+    foreach(var CMAKE_BUILD_TYPE ${compilers} CMAKE_C_FLAGS CMAKE_CXX_FLAGS CMAKE_EXE_LINKER_FLAGS
+                MORVELIN_HARDENING MORVELIN_WINDOWS_DEPS JPEG_ROOT)
+        if(DEFINED ${var} AND NOT "${${var}}" STREQUAL "")
+            list(APPEND configure "-D${var}=${${var}}")
+        endif()
+    endforeach()
+    set(shipped "")
+    foreach(file IN LISTS arg_SHIPPED)
+        list(APPEND shipped --shipped ${file})
+    endforeach()
+    add_test(NAME ${arg_NAME}
+             COMMAND sh ${PROJECT_SOURCE_DIR}/tests/reproducible_test.sh ${PROJECT_BINARY_DIR}
+                     ${PROJECT_SOURCE_DIR} ${shipped} -- ${configure})
+    # A second build of the shipped program: minutes on a busy machine.
+    set_tests_properties(${arg_NAME} PROPERTIES TIMEOUT 1200)
+endfunction()
