@@ -99,5 +99,13 @@ endif()
 # C and C++ only: the Windows resource compiler takes none of these.
 add_compile_options("$<$<COMPILE_LANGUAGE:C,CXX>:${compile}>")
 add_link_options(${link})
+
+# Every protection above given, fortified calls included: what the hardening tests check.
+if(NOT sanitized AND CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$")
+    set(MORVELIN_HARDENED TRUE)
+endif()
+unset(caller_flags)
+unset(sanitized)
+unset(fortify)
 unset(compile)
 unset(link)

@@ -4,7 +4,8 @@
 #   and wins where it lies inside the source folder);
 # - no link time in the Windows program's header;
 # - every time in a package is the last commit's (SOURCE_DATE_EPOCH, see
-#   cmake/SourceDateEpoch.cmake), set when cpack runs.
+#   cmake/SourceDateEpoch.cmake), set when cpack runs; what CPack would take from the file
+#   system the packages are staged on is made to follow from their contents.
 # Included once from the top-level CMakeLists.txt, before the package rules.
 if(CMAKE_CXX_COMPILER_ID MATCHES "^(GNU|Clang)$")
     add_compile_options("$<$<COMPILE_LANGUAGE:C,CXX>:-ffile-prefix-map=${PROJECT_SOURCE_DIR}=.;-ffile-prefix-map=${PROJECT_BINARY_DIR}=build>")
@@ -17,6 +18,7 @@ set(CPACK_MORVELIN_SOURCE_DIR ${PROJECT_SOURCE_DIR})
 set(CPACK_MORVELIN_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/CPackProject.cmake)
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/CPackClampTimes.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/CPackNormalise.cmake)
 
 # morvelin_add_reproducible_test(NAME <test> [SHIPPED <file>...]): a test that builds this
 # tree's artefacts a second time, from a copy of the sources at another path, and compares
