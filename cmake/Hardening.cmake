@@ -21,13 +21,22 @@
 # fortified calls: AddressSanitizer checks the stack and the C library calls itself, and a
 # fortified call goes past its interceptors.
 option(MORVELIN_HARDENING "Build with the stack protector, fortified calls, PIE, relro, bindnow" ON)
+include_guard(GLOBAL)
 if(NOT MORVELIN_HARDENING OR CMAKE_SYSTEM_NAME STREQUAL "Emscripten"
-   OR NOT CMAKE_CXX_COMPILER_ID MATCHES "^(GNU|Clang)$")
+   OR NOT CMAKE_CXX_COMPILER_ID MATCHES "^(GNU|Clang)$" AND NOT CMAKE_C_COMPILER_ID MATCHES "^(GNU|Clang)$")
     return()
 endif()
 
-include(CheckCXXCompilerFlag)
-include(CheckCXXSourceCompiles)
+# Checked with C++, or C in a C project (the libraries scripts/windows-deps.sh cross-builds
+# include this file after their project(), through cmake/DependencyFlags.cmake).
+include(CheckCompilerFlag)
+include(CheckSourceCompiles)
+get_property(languages GLOBAL PROPERTY ENABLED_LANGUAGES)
+if("CXX" IN_LIST languages)
+    set(lang CXX)
+else()
+    set(lang C)
+endif()
 
 set(caller_flags "${CMAKE_CXX_FLAGS} ${CMAKE_C_FLAGS} ${CMAKE_EXE_LINKER_FLAGS}")
 foreach(config DEBUG RELEASE RELWITHDEBINFO MINSIZEREL)
@@ -52,17 +61,18 @@ if(NOT sanitized)
     # optimised configurations. A value the caller gives, or one the compiler sets on its
     # own, stays: redefining it would only warn.
     set(CMAKE_REQUIRED_FLAGS "-O2")
-    check_cxx_source_compiles([=[
-        #include <cstring>
+    check_source_compiles(${lang} [=[
+        #include <string.h>
         #ifdef _FORTIFY_SOURCE
         #error fortify already on
         #endif
-        int main() { return 0; }]=] MORVELIN_FORTIFY_UNSET)
+        int main(void) { return 0; }]=] MORVELIN_FORTIFY_UNSET)
     # Level 3 knows sizes only known at run time; the compiler needs the builtin for it.
-    check_cxx_source_compiles([=[
-        int main(int argc, char **) {
+    check_source_compiles(${lang} [=[
+        int main(int argc, char **argv) {
             char buffer[8];
-            return static_cast<int>(__builtin_dynamic_object_size(buffer + argc, 0));
+            (void)argv;
+            return (int)__builtin_dynamic_object_size(buffer + argc, 0);
         }]=] MORVELIN_HAVE_DYNAMIC_OBJECT_SIZE)
     unset(CMAKE_REQUIRED_FLAGS)
     if(MORVELIN_FORTIFY_UNSET AND NOT caller_flags MATCHES "_FORTIFY_SOURCE")
@@ -76,19 +86,19 @@ if(NOT sanitized)
 endif()
 
 if(NOT WIN32)
-    check_cxx_compiler_flag(-fstack-clash-protection MORVELIN_HAVE_STACK_CLASH)
+    check_compiler_flag(${lang} -fstack-clash-protection MORVELIN_HAVE_STACK_CLASH)
     if(MORVELIN_HAVE_STACK_CLASH)
         list(APPEND compile -fstack-clash-protection)
     endif()
     if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64|i.86)$")
-        check_cxx_compiler_flag(-fcf-protection MORVELIN_HAVE_CF_PROTECTION)
+        check_compiler_flag(${lang} -fcf-protection MORVELIN_HAVE_CF_PROTECTION)
         if(MORVELIN_HAVE_CF_PROTECTION)
             list(APPEND compile -fcf-protection)
         endif()
     endif()
     # Position-independent executables; static libraries compiled to be linked into them.
     include(CheckPIESupported)
-    check_pie_supported(LANGUAGES CXX)
+    check_pie_supported(LANGUAGES ${lang})
     set(CMAKE_POSITION_INDEPENDENT_CODE ON)
     list(APPEND link -Wl,-z,relro -Wl,-z,now)
 else()
@@ -104,6 +114,8 @@ add_link_options(${link})
 if(NOT sanitized AND CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$")
     set(MORVELIN_HARDENED TRUE)
 endif()
+unset(languages)
+unset(lang)
 unset(caller_flags)
 unset(sanitized)
 unset(fortify)

@@ -7,7 +7,8 @@
 #   cmake/SourceDateEpoch.cmake), set when cpack runs; what CPack would take from the file
 #   system the packages are staged on is made to follow from their contents.
 # Included once from the top-level CMakeLists.txt, before the package rules.
-if(CMAKE_CXX_COMPILER_ID MATCHES "^(GNU|Clang)$")
+include_guard(GLOBAL)
+if(CMAKE_CXX_COMPILER_ID MATCHES "^(GNU|Clang)$" OR CMAKE_C_COMPILER_ID MATCHES "^(GNU|Clang)$")
     add_compile_options("$<$<COMPILE_LANGUAGE:C,CXX>:-ffile-prefix-map=${PROJECT_SOURCE_DIR}=.;-ffile-prefix-map=${PROJECT_BINARY_DIR}=build>")
 endif()
 if(WIN32)

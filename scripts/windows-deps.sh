@@ -18,7 +18,10 @@ dir=$(cd "$1" && pwd)
 prefix=$dir/libjpeg-turbo
 toolchain=$here/cmake/mingw-w64-x86_64.cmake
 
-if [ -f "$prefix/.built" ] && [ -f "$prefix/lib/libjpeg.a" ]; then
+# The way it is built, recorded with it: a tree built another way is built again.
+recipe="hardened, paths mapped (cmake/DependencyFlags.cmake)"
+if [ -f "$prefix/.built" ] && [ -f "$prefix/lib/libjpeg.a" ] &&
+    [ "$(sed -n 2p "$prefix/.built")" = "$recipe" ]; then
     exit 0
 fi
 
@@ -103,6 +106,7 @@ echo "windows-deps: cross-building $(basename "$src")"
 cmake -S "$src" -B "$dir/build" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_CROSSCOMPILING_EMULATOR= \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
+    -DCMAKE_PROJECT_INCLUDE="$here/cmake/DependencyFlags.cmake" \
     -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF -DWITH_SIMD=ON \
     -DREQUIRE_SIMD=ON -DCMAKE_ASM_NASM_COMPILER=nasm >"$dir/configure.log" 2>&1 || {
     cat "$dir/configure.log" >&2
@@ -110,5 +114,5 @@ cmake -S "$src" -B "$dir/build" -G Ninja \
 }
 nice cmake --build "$dir/build" >"$dir/build.log" 2>&1 || { tail -50 "$dir/build.log" >&2; exit 1; }
 cmake --install "$dir/build" >"$dir/install.log" 2>&1
-basename "$src" >"$prefix/.built"
+{ basename "$src" && echo "$recipe"; } >"$prefix/.built"
 echo "windows-deps: libjpeg-turbo installed in $prefix"
