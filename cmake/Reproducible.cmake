@@ -1,7 +1,9 @@
 # The same bytes from the same commit, whoever builds it, wherever and whenever:
-# - no build path in what is compiled: the source folder is "." and the build folder
-#   "build" in debug information, __FILE__ and assertions (the build folder comes last
-#   and wins where it lies inside the source folder);
+# - no build path in what is compiled: debug information, __FILE__ and assertions name
+#   files relative to the source folder ("./src/Unit1.cpp", "./build/default/..."), or to
+#   "build" for a build folder outside it. A prefix is matched as a string, and the last
+#   match wins: the source folder with its slash after it comes after the folder alone;
+#   an outside build folder last;
 # - no link time in the Windows program's header;
 # - every time in a package is the last commit's (SOURCE_DATE_EPOCH, see
 #   cmake/SourceDateEpoch.cmake), set when cpack runs; what CPack would take from the file
@@ -9,7 +11,15 @@
 # Included once from the top-level CMakeLists.txt, before the package rules.
 include_guard(GLOBAL)
 if(CMAKE_CXX_COMPILER_ID MATCHES "^(GNU|Clang)$" OR CMAKE_C_COMPILER_ID MATCHES "^(GNU|Clang)$")
-    add_compile_options("$<$<COMPILE_LANGUAGE:C,CXX>:-ffile-prefix-map=${PROJECT_SOURCE_DIR}=.;-ffile-prefix-map=${PROJECT_BINARY_DIR}=build>")
+    set(maps -ffile-prefix-map=${PROJECT_SOURCE_DIR}=. -ffile-prefix-map=${PROJECT_SOURCE_DIR}/=./)
+    file(RELATIVE_PATH inside ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
+    if(inside MATCHES "^\\.\\./")
+        list(APPEND maps -ffile-prefix-map=${PROJECT_BINARY_DIR}=build
+                         -ffile-prefix-map=${PROJECT_BINARY_DIR}/=build/)
+    endif()
+    add_compile_options("$<$<COMPILE_LANGUAGE:C,CXX>:${maps}>")
+    unset(maps)
+    unset(inside)
 endif()
 if(WIN32)
     add_link_options(-Wl,--no-insert-timestamp)
@@ -25,7 +35,7 @@ set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/CPackNormalise.cmake)
 # tree's artefacts a second time, from a copy of the sources at another path, and compares
 # them byte for byte (tests/reproducible_test.sh): every package cpack makes of the tree,
 # and each SHIPPED file (relative to the build tree). The copy is configured as this tree
-# was; the cross-built Windows libraries are taken from where this tree has them.
+# was, its build folder where this one lies (inside the sources or not).
 function(morvelin_add_reproducible_test)
     cmake_parse_arguments(PARSE_ARGV 0 arg "" NAME SHIPPED)
     set(configure -G "${CMAKE_GENERATOR}")
@@ -42,9 +52,26 @@ function(morvelin_add_reproducible_test)
         set(compilers CMAKE_C_COMPILER CMAKE_CXX_COMPILER)
     endif()
     foreach(var CMAKE_BUILD_TYPE ${compilers} CMAKE_C_FLAGS CMAKE_CXX_FLAGS CMAKE_EXE_LINKER_FLAGS
-                MORVELIN_HARDENING MORVELIN_WINDOWS_DEPS JPEG_ROOT)
+                MORVELIN_HARDENING)
         if(DEFINED ${var} AND NOT "${${var}}" STREQUAL "")
             list(APPEND configure "-D${var}=${${var}}")
+        endif()
+    endforeach()
+    # The cross-built libraries: where they lie inside the sources, copied to the same place
+    # in the copy (their paths are compiled in relative to the source folder, as is every
+    # other path), else taken from where they are.
+    set(with "")
+    foreach(var MORVELIN_WINDOWS_DEPS JPEG_ROOT)
+        if(DEFINED ${var} AND NOT "${${var}}" STREQUAL "")
+            file(RELATIVE_PATH inside ${PROJECT_SOURCE_DIR} ${${var}})
+            if(inside MATCHES "^\\.\\./")
+                list(APPEND configure "-D${var}=${${var}}")
+            else()
+                list(APPEND configure "-D${var}=@source@/${inside}")
+                if(var STREQUAL "JPEG_ROOT")
+                    list(APPEND with --with ${inside})
+                endif()
+            endif()
         endif()
     endforeach()
     set(shipped "")
@@ -53,7 +80,7 @@ function(morvelin_add_reproducible_test)
     endforeach()
     add_test(NAME ${arg_NAME}
              COMMAND sh ${PROJECT_SOURCE_DIR}/tests/reproducible_test.sh ${PROJECT_BINARY_DIR}
-                     ${PROJECT_SOURCE_DIR} ${shipped} -- ${configure})
+                     ${PROJECT_SOURCE_DIR} ${shipped} ${with} -- ${configure})
     # A second build of the shipped program: minutes on a busy machine.
     set_tests_properties(${arg_NAME} PROPERTIES TIMEOUT 1200)
 endfunction()

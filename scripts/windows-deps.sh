@@ -19,7 +19,7 @@ prefix=$dir/libjpeg-turbo
 toolchain=$here/cmake/mingw-w64-x86_64.cmake
 
 # The way it is built, recorded with it: a tree built another way is built again.
-recipe="hardened, paths mapped (cmake/DependencyFlags.cmake)"
+recipe="hardened, paths relative to the sources (cmake/DependencyFlags.cmake)"
 if [ -f "$prefix/.built" ] && [ -f "$prefix/lib/libjpeg.a" ] &&
     [ "$(sed -n 2p "$prefix/.built")" = "$recipe" ]; then
     exit 0

@@ -3,19 +3,28 @@
 # path, at another time, with fresh file times, and checks that every artefact has the
 # same bytes. Names the first artefact that differs and, where it can be unpacked, the
 # first file in it that differs.
-# Usage: reproducible_test.sh <build dir> <source dir> [--shipped FILE]... -- <configure args>
+# Usage: reproducible_test.sh <build dir> <source dir> [--shipped FILE]... [--with DIR]...
+#                             -- <configure args>
 #   Artefacts: every package `cpack` makes of the build tree, and each FILE given with
-#   --shipped (relative to the build tree, made by its default build). In the configure
-#   arguments, @source@ stands for the copy's source folder.
+#   --shipped (relative to the build tree, made by its default build). Each DIR given with
+#   --with (relative to the source folder: libraries built beforehand) is copied into the
+#   copy. In the configure arguments, @source@ stands for the copy's source folder. The
+#   copy's build folder lies where the first one does: inside its sources at the same
+#   place, or outside them.
 set -eu
 
 build=$(cd "$1" && pwd)
 source=$(cd "$2" && pwd)
 shift 2
 shipped=""
+with=""
 while [ $# -gt 0 ] && [ "$1" != "--" ]; do
-    [ "$1" = --shipped ] && [ $# -ge 2 ] || { echo "usage: see $0" >&2; exit 2; }
-    shipped="$shipped $2"
+    [ $# -ge 2 ] || { echo "usage: see $0" >&2; exit 2; }
+    case "$1" in
+    --shipped) shipped="$shipped $2" ;;
+    --with) with="$with $2" ;;
+    *) echo "usage: see $0" >&2; exit 2 ;;
+    esac
     shift 2
 done
 [ "${1:-}" = "--" ] && shift
@@ -40,6 +49,11 @@ else
     (cd "$source" && find . -path './build*' -prune -o -type f -print0 | xargs -0 cp --parents -t "$copy")
 fi
 
+for dir in $with; do
+    mkdir -p "$copy/$(dirname "$dir")"
+    cp -a "$source/$dir" "$copy/$dir" || fail "no $dir in $source"
+done
+
 # The copy has no history: it gets the time the first tree's packages take from it.
 epoch=${SOURCE_DATE_EPOCH:-$(git -C "$source" log -1 --format=%ct 2>/dev/null || true)}
 
@@ -48,9 +62,13 @@ for arg; do
     shift
     set -- "$@" "$(printf '%s' "$arg" | sed "s|@source@|$copy|g")"
 done
-cmake -S "$copy" -B "$copy/build/again" "$@" -DMORVELIN_TESTS=OFF -DMORVELIN_BENCHMARKS=OFF \
+case "$build/" in
+"$source"/*) again=$copy/${build#"$source"/} ;;
+*) again=$tmp/elsewhere/build ;;
+esac
+cmake -S "$copy" -B "$again" "$@" -DMORVELIN_TESTS=OFF -DMORVELIN_BENCHMARKS=OFF \
     >"$tmp/configure.log" 2>&1 || { tail -30 "$tmp/configure.log" >&2; fail "the second configure failed"; }
-nice cmake --build "$copy/build/again" >"$tmp/build.log" 2>&1 ||
+nice cmake --build "$again" >"$tmp/build.log" 2>&1 ||
     { tail -30 "$tmp/build.log" >&2; fail "the second build failed"; }
 
 # Packages from each tree; the first one's without SOURCE_DATE_EPOCH from outside.
@@ -63,9 +81,9 @@ package() { # <build tree> <output folder>
 }
 package "$build" "$tmp/first"
 if [ -n "$epoch" ]; then
-    SOURCE_DATE_EPOCH=$epoch package "$copy/build/again" "$tmp/second"
+    SOURCE_DATE_EPOCH=$epoch package "$again" "$tmp/second"
 else
-    package "$copy/build/again" "$tmp/second"
+    package "$again" "$tmp/second"
 fi
 
 # Where two artefacts differ: the first file inside that does, when it can be unpacked.
@@ -98,7 +116,7 @@ while read -r name; do
     name=${name#./}
     if ! cmp -s "$tmp/first/$name" "$tmp/second/$name"; then
         first_difference "$name" >&2
-        fail "$name differs between $build and a build at $copy"
+        fail "$name differs between $build and a build at $again"
     fi
     echo "same bytes: $name $(sha256sum <"$tmp/first/$name" | cut -c1-16)"
 done <"$tmp/first.list"
