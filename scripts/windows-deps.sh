@@ -19,7 +19,7 @@ prefix=$dir/libjpeg-turbo
 toolchain=$here/cmake/mingw-w64-x86_64.cmake
 
 # The way it is built, recorded with it: a tree built another way is built again.
-recipe="hardened, paths relative to the sources (cmake/DependencyFlags.cmake)"
+recipe="hardened, paths relative to the sources (cmake/DependencyFlags.cmake, cmake/nasm-relative.sh)"
 if [ -f "$prefix/.built" ] && [ -f "$prefix/lib/libjpeg.a" ] &&
     [ "$(sed -n 2p "$prefix/.built")" = "$recipe" ]; then
     exit 0
@@ -108,7 +108,7 @@ cmake -S "$src" -B "$dir/build" -G Ninja \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
     -DCMAKE_PROJECT_INCLUDE="$here/cmake/DependencyFlags.cmake" \
     -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF -DWITH_SIMD=ON \
-    -DREQUIRE_SIMD=ON -DCMAKE_ASM_NASM_COMPILER=nasm >"$dir/configure.log" 2>&1 || {
+    -DREQUIRE_SIMD=ON -DCMAKE_ASM_NASM_COMPILER="$here/cmake/nasm-relative.sh" >"$dir/configure.log" 2>&1 || {
     cat "$dir/configure.log" >&2
     exit 1
 }
