@@ -36,8 +36,13 @@ set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/CPackNormalise.cmake)
 # them byte for byte (tests/reproducible_test.sh): every package cpack makes of the tree,
 # and each SHIPPED file (relative to the build tree). The copy is configured as this tree
 # was, its build folder where this one lies (inside the sources or not).
+# Only for the configurations packages are made from: a sanitizer build is for tests.
 function(morvelin_add_reproducible_test)
     cmake_parse_arguments(PARSE_ARGV 0 arg "" NAME SHIPPED)
+    if(NOT CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$"
+       OR "${CMAKE_CXX_FLAGS} ${CMAKE_C_FLAGS}" MATCHES "-fsanitize=")
+        return()
+    endif()
     set(configure -G "${CMAKE_GENERATOR}")
     if(CMAKE_TOOLCHAIN_FILE)
         file(RELATIVE_PATH inside ${PROJECT_SOURCE_DIR} ${CMAKE_TOOLCHAIN_FILE})
