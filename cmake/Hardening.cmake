@@ -11,8 +11,9 @@
 #   -fcf-protection             endbr64 at every indirect branch target (x86-64 ELF)
 #   PIE, -z relro, -z now       (ELF) relocations read-only, resolved before main
 #
-# Windows (mingw-w64): the stack protector and fortified calls, from GCC's libssp, linked
-# statically; ASLR with high entropy and DEP stay on. Stack clash protection is Windows' own
+# Windows (mingw-w64): the stack protector and fortified calls (its headers stop at level
+# 2), their checks from GCC's libssp, linked statically; ASLR with high entropy and DEP
+# stay on. Stack clash protection is Windows' own
 # (frames above a page are always probed); Control Flow Guard is MSVC's and clang's, not
 # GCC's; relro and bindnow have no PE counterpart.
 #
