@@ -90,8 +90,12 @@ fi
 unpack() { # <artefact> <folder>
     mkdir -p "$2"
     case "$1" in
-    *.deb) dpkg-deb -x "$1" "$2" && dpkg-deb -e "$1" "$2/DEBIAN" && dpkg-deb -c "$1" >"$2.list" ;;
-    *.zip) unzip -q "$1" -d "$2" && unzip -Zl "$1" >"$2.list" ;;
+    *.deb)
+        dpkg-deb -x "$1" "$2" && dpkg-deb -e "$1" "$2/DEBIAN" &&
+            { dpkg-deb --ctrl-tarfile "$1" && dpkg-deb --fsys-tarfile "$1"; } |
+            tar -tv --full-time >"$2.list"
+        ;;
+    *.zip) unzip -q "$1" -d "$2" && zipinfo -lT "$1" | sed 1d >"$2.list" ;;
     *) return 1 ;;
     esac
 }
