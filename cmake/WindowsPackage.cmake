@@ -35,8 +35,12 @@ set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY "Morvelin 32 cartes")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/COPYING)
 set(CPACK_STRIP_FILES ON)
 
-# NSIS: a 64-bit installer (CPack's default is a 32-bit one), into Program Files.
-set(CPACK_NSIS_DEFINES "Target amd64-unicode")
+# NSIS: a 64-bit installer (CPack's default is a 32-bit one), into Program Files. It keeps
+# no file's time: the page file CPack writes for each run would bring the time of the run
+# (the installed files get the time they are installed).
+set(CPACK_NSIS_DEFINES "Target amd64-unicode\nSetDateSave off")
+# The uninstaller's list of files in an order of their names, not the file system's.
+set(CPACK_NSIS_EXECUTABLE ${CMAKE_CURRENT_LIST_DIR}/makensis.py)
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 set(CPACK_NSIS_PACKAGE_NAME "Morvelin 32 cartes")
 set(CPACK_NSIS_DISPLAY_NAME "Morvelin 32 cartes") # in Apps & features

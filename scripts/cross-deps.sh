@@ -26,7 +26,10 @@ dir=$(cd "$2" && pwd)
 prefix=$dir/$system/libjpeg-turbo
 log=$dir/$system
 
-if [ -f "$prefix/.built" ] && [ -f "$prefix/lib/libjpeg.a" ]; then
+# The way it is built, recorded with it: a tree built another way is built again.
+recipe="hardened, paths relative to the sources (cmake/DependencyFlags.cmake, cmake/nasm-relative.sh)"
+if [ -f "$prefix/.built" ] && [ -f "$prefix/lib/libjpeg.a" ] &&
+    [ "$(sed -n 2p "$prefix/.built")" = "$recipe" ]; then
     exit 0
 fi
 
@@ -123,7 +126,7 @@ windows)
     # Its own tests are not run (they would need Wine), so no emulator either.
     set -- -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-w64-x86_64.cmake" \
         -DCMAKE_CROSSCOMPILING_EMULATOR= -DCMAKE_BUILD_TYPE=Release \
-        -DWITH_SIMD=ON -DREQUIRE_SIMD=ON -DCMAKE_ASM_NASM_COMPILER=nasm
+        -DWITH_SIMD=ON -DREQUIRE_SIMD=ON -DCMAKE_ASM_NASM_COMPILER="$here/cmake/nasm-relative.sh"
     ;;
 web)
     # The toolchain runs configure checks under node; -O2 as the program is built.
@@ -132,6 +135,7 @@ web)
     ;;
 esac
 cmake -S "$src" -B "$dir/$system/build" -G Ninja "$@" -DCMAKE_INSTALL_PREFIX="$prefix" \
+    -DCMAKE_PROJECT_INCLUDE="$here/cmake/DependencyFlags.cmake" \
     -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF >"$log/configure.log" 2>&1 || {
     cat "$log/configure.log" >&2
     exit 1
@@ -141,5 +145,5 @@ nice cmake --build "$dir/$system/build" >"$log/build.log" 2>&1 || {
     exit 1
 }
 cmake --install "$dir/$system/build" >"$log/install.log" 2>&1
-basename "$src" >"$prefix/.built"
+{ basename "$src" && echo "$recipe"; } >"$prefix/.built"
 echo "cross-deps: libjpeg-turbo for $system installed in $prefix"

@@ -5,8 +5,9 @@
 # release's own default (clang, libclang-rt-dev, clang-format).
 set -eu
 
-# qt6-wayland: on a Wayland session the program is a Wayland client of its own.
-run_packages="g++ cmake ninja-build qt6-base-dev qt6-qpa-plugins qt6-wayland libgl-dev
+# qt6-wayland: on a Wayland session the program is a Wayland client of its own. python3:
+# cpack finishes the packages with it (cmake/normalise_package.py).
+run_packages="g++ cmake ninja-build python3 qt6-base-dev qt6-qpa-plugins qt6-wayland libgl-dev
     libjpeg-dev fonts-dejavu-core fonts-liberation2"
 test_packages="libgtest-dev libbenchmark-dev libjpeg-turbo-progs xvfb xauth xdotool
     x11-utils libx11-dev libxdamage-dev clang libclang-rt-dev valgrind strace
