@@ -153,7 +153,7 @@ awk -v windows="$windows" '
         caption["step/floor"] = "Step (suivant + repaint)"; goal["step/floor"] = 1.10
         caption["press/floor"] = "Press to screen (Xvfb)"; goal["press/floor"] = 1.10
         caption["press/limit"] = "Press to screen, Xlib limit"; goal["press/limit"] = "-"
-        caption["first_display/floor"] = "First display of a card"; goal["first_display/floor"] = 1.10
+        caption["first_display/floor"] = "First display of a card"; goal["first_display/floor"] = 1.05
         caption["memory/floor"] = "Peak memory, all cards shown"; goal["memory/floor"] = 1.05
         caption["win_startup/floor"] = "Windows start-up (Wine)"; goal["win_startup/floor"] = 1.10
         caption["win_press/floor"] = "Windows press to screen (Wine)"; goal["win_press/floor"] = 1.10
