@@ -7,9 +7,9 @@
 #include "CardFloor.h"
 #include "CardPictures.h"
 #include "Jpeg.h"
-#include "QtForm.h"
 #include "Settle.h"
 #include "Unit1.h"
+#include "qt/Form.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -70,7 +70,7 @@ TForm1 &WarmForm() {
     if (!programWindow) {
         ProgramState = {};
         programWindow = std::make_unique<TForm1>();
-        vcl::qt::Window(*programWindow)->show();
+        vcl::qt::Window(programWindow->Native())->show();
         Settle();
         // Every press once round the stack, so that every picture is decoded.
         for (int press = 1; press <= 33; ++press) {
@@ -84,7 +84,7 @@ TForm1 &WarmForm() {
 void StepProgram(benchmark::State &state) {
     TForm1 &form = WarmForm();
     // The pictures are windowless: the client area paints them.
-    TimePresses(state, {vcl::qt::Window(form)->Client()}, [&form] {
+    TimePresses(state, {vcl::qt::Window(form.Native())->Client()}, [&form] {
         // The press after card 32 only wraps the position and shows nothing; from 0
         // instead, every timed press shows a card and hides the one before.
         if (ProgramState.StackPosition == 32)

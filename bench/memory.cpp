@@ -4,9 +4,9 @@
 #include "Jpeg.h"
 #include "MainIcon.h"
 #include "PeakMemory.h"
-#include "QtForm.h"
 #include "Settle.h"
 #include "Unit1.h"
+#include "qt/Form.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -19,10 +19,10 @@ int main(int argc, char *argv[]) {
     Application->Initialize();
     Application->SetIcon(MainIcon);
     Application->CreateForm(Form1);
-    vcl::qt::Window(*Form1)->show();
+    vcl::qt::Window(Form1->Native())->show();
     Settle();
     // Clicked as a widget, as the floor's button is.
-    auto *next = static_cast<QPushButton *>(vcl::qt::Widget(*Form1->Button1));
+    auto *next = static_cast<QPushButton *>(vcl::qt::Widget(Form1->Button1->Native()));
     for (int k = 1; k <= 32; ++k) {
         next->click();
         Settle(20);

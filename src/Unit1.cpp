@@ -7,8 +7,8 @@
 trainer::State ProgramState;
 TForm1 *Form1 = nullptr;
 
-const TFormDesign TForm1::WindowDesign = {"Morvelin 32 cartes", 204, 128, 334, 396,
-                                          "MS Sans Serif",      11};
+const TFormDesign TForm1::WindowDesign = {"Form1", "Morvelin 32 cartes", 204, 128, 334,
+                                          396,     "MS Sans Serif",      11};
 
 // The code lines' string views wrap string literals, so .data() is NUL-terminated.
 // clang-format off

@@ -3,17 +3,20 @@
 
 #include "Graphics.h"
 
-#include <QColor>
+#include <cstdint>
 
 class StandInPicture : public TGraphic {
 public:
-    StandInPicture(TSize size, QColor colour) {
+    StandInPicture(TSize size, std::uint32_t pixel) {
         bitmap_.width = size.width;
         bitmap_.height = size.height;
-        bitmap_.pixels.assign(static_cast<std::size_t>(size.width) *
-                                  static_cast<std::size_t>(size.height),
-                              colour.rgb());
+        bitmap_.pixels.assign(
+            static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height), pixel);
     }
+    // A colour of the window tests (a QColor).
+    template <class Colour>
+    requires requires(const Colour &c) { c.rgb(); }
+    StandInPicture(TSize size, const Colour &colour) : StandInPicture(size, colour.rgb()) {}
     TSize Size() const override { return bitmap_.Size(); }
     const TBitmap *Bitmap(std::optional<std::string> &) override { return &bitmap_; }
 

@@ -7,7 +7,7 @@
 #include "Unit1.h"
 
 #include "Jpeg.h"
-#include "QtForm.h"
+#include "qt/Form.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -25,29 +25,17 @@
 #include <vector>
 
 #ifdef DJPEG // the tests built with the reference decoder
-#include <QDir>
-#include <QProcess>
+#include "ReferencePictures.h"
 
-// libjpeg-turbo's own command-line decoder, with the float IDCT, as an outside oracle.
-inline QImage DecodeWithDjpeg(const QString &file) {
-    QProcess djpeg;
-    djpeg.start(DJPEG, {"-dct", "float", "-ppm", file});
-    if (!djpeg.waitForFinished() || djpeg.exitCode() != 0)
-        return {};
-    QImage image;
-    image.loadFromData(djpeg.readAllStandardOutput(), "PPM");
-    return image.convertToFormat(QImage::Format_RGB32);
-}
-
-// The card file of position k (cards/NN-...jpg) as djpeg decodes it, once per run.
+// The card of stack position k as the reference decoder gave it, once per run.
 inline const QImage &ReferenceCard(int k) {
     static std::array<QImage, 33> decoded;
     QImage &card = decoded.at(static_cast<std::size_t>(k));
     if (card.isNull()) {
-        const QDir cards(CARDS_DIR);
-        const QStringList files = cards.entryList({QString("%1-*.jpg").arg(k, 2, 10, QChar('0'))});
-        if (files.size() == 1)
-            card = DecodeWithDjpeg(cards.filePath(files[0]));
+        const TBitmap &reference = ReferencePicture(k);
+        card = QImage(reinterpret_cast<const uchar *>(reference.pixels.data()), reference.width,
+                      reference.height, reference.width * 4, QImage::Format_RGB32)
+                   .copy();
     }
     return card;
 }
@@ -83,9 +71,9 @@ struct Window : ::testing::Test {
     // Image k's card as decoded for the screen; null until it was.
     QImage Decoded(int k) const { return ToImage(CardPicture(k)->DecodedBitmap()); }
     // The window, its client area, and the widget of a button or label.
-    vcl::qt::FormWindow *Win() const { return vcl::qt::Window(*form); }
+    vcl::qt::FormWindow *Win() const { return vcl::qt::Window(form->Native()); }
     QWidget *ClientArea() const { return Win()->Client(); }
-    static QWidget *W(const TWinControl *control) { return vcl::qt::Widget(*control); }
+    static QWidget *W(const TWinControl *control) { return vcl::qt::Widget(control->Native()); }
     // What a screen reader meets of a component: a widget's interface, or for a picture
     // the window's child of that name.
     QAccessibleInterface *Accessible(const char *name) const {

@@ -1,6 +1,7 @@
 // Which picture shows where: regions and the composition of windowless pictures, checked
 // against a pixel-by-pixel model. No display: these run as Windows programs too.
 #include "Composition.h"
+#include "Native.h"
 
 #include <gtest/gtest.h>
 

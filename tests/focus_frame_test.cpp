@@ -1,6 +1,6 @@
 // The focus is marked for keyboard users from the start.
-#include "QtForm.h"
 #include "Unit1.h"
+#include "qt/Form.h"
 
 #include <QApplication>
 #include <QTest>
@@ -11,7 +11,8 @@
 TEST(FocusFrame, ShowsFromTheStart) {
     ProgramState = {};
     TForm1 form;
-    QWidget *window = vcl::qt::Window(form), *suivant = vcl::qt::Widget(*form.Button1);
+    QWidget *window = vcl::qt::Window(form.Native()),
+            *suivant = vcl::qt::Widget(form.Button1->Native());
     window->show();
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));

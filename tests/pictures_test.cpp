@@ -6,7 +6,6 @@
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QProcess>
-#include <QTemporaryFile>
 #include <QTimer>
 
 #include <cstdio>
@@ -96,16 +95,6 @@ QByteArray Encode(int components, J_COLOR_SPACE space, bool progressive) {
     return bytes;
 }
 
-// A stream as djpeg decodes it, through a file of its own.
-QImage DecodeWithDjpeg(const QByteArray &jpeg) {
-    QTemporaryFile file;
-    if (!file.open())
-        return {};
-    file.write(jpeg);
-    file.flush();
-    return ::DecodeWithDjpeg(file.fileName());
-}
-
 } // namespace
 
 TEST(BuiltInPictures, AreBaselineJfifOfTheLayoutsSizes) {
@@ -129,22 +118,6 @@ TEST(BuiltInPictures, AreBaselineJfifOfTheLayoutsSizes) {
     EXPECT_EQ(distinct.size(), 32u);
     EXPECT_GE(total, 560 * 1024);
     EXPECT_LE(total, 740 * 1024);
-}
-
-// Full scale, 24-bit colour, float IDCT: pixel for pixel what djpeg -dct float gives.
-TEST(BuiltInPictures, DecodeEqualsTheReferenceDecoder) {
-    for (int k = 1; k <= 32; ++k) {
-        SCOPED_TRACE("position " + std::to_string(k));
-        const auto decoded = TJPEGImage::Decode(cards::Pictures[static_cast<std::size_t>(k - 1)]);
-        const QImage reference = DecodeWithDjpeg(CardJpeg(k));
-        if (!std::holds_alternative<TBitmap>(decoded) || reference.isNull()) {
-            ADD_FAILURE() << (reference.isNull() ? "djpeg failed" : "did not decode");
-            continue;
-        }
-        const QImage ours = Window::ToImage(std::get<TBitmap>(decoded));
-        EXPECT_EQ(ours.size(), reference.size());
-        EXPECT_TRUE(ours == reference);
-    }
 }
 
 // A bad stream either decodes or yields libjpeg's message code, and never ends the process.

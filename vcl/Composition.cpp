@@ -1,7 +1,5 @@
 #include "Composition.h"
 
-#include <cmath>
-
 namespace vcl {
 
 TRect Painted(const Layer &layer) {
@@ -36,14 +34,6 @@ TRegion Exposed(std::span<const Layer> layers, std::size_t index, TRegion uncove
         if (layers[above].visible)
             uncovered.Subtract(Painted(layers[above]));
     return uncovered;
-}
-
-TRect Scaled(TRect design, double scale) {
-    // The usual screen: every layer and control goes through here at each step.
-    if (scale == 1.0)
-        return design;
-    const auto at = [scale](int v) { return static_cast<int>(std::lround(v * scale)); };
-    return {at(design.left), at(design.top), at(design.right), at(design.bottom)};
 }
 
 } // namespace vcl

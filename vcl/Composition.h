@@ -40,8 +40,4 @@ TRegion Uncovered(const Layer &layer, const TRegion &cover);
 // Uncovered() of that layer, less what lies above it.
 TRegion Exposed(std::span<const Layer> layers, std::size_t index, TRegion uncovered);
 
-// A rectangle at the design resolution on a screen of `scale` device pixels per design
-// pixel; edges are rounded, so that neighbouring rectangles stay neighbours.
-TRect Scaled(TRect design, double scale);
-
 } // namespace vcl

@@ -1,9 +1,8 @@
 #include "Controls.h"
 
-#include "Forms.h"
 #include "Native.h"
 
-TComponent::TComponent(const TComponentDesign &design, TForm &owner)
+TComponent::TComponent(const TComponentDesign &design, TContainer &owner)
     : name_(design.name), design_(design), owner_(owner) {}
 
 TComponent::~TComponent() = default;

@@ -5,6 +5,7 @@
 #include "Types.h"
 
 struct TFormDesign {
+    const char *name; // the form's component name
     const char *caption;
     int left, top;                 // outer position on screen
     int clientWidth, clientHeight; // inside the window manager's frame
@@ -12,9 +13,12 @@ struct TFormDesign {
     int fontHeight;                // pixels at the design resolution
 };
 
-// The design's text height at 96 pixels per inch: the unit that positions and sizes are
-// scaled by on other screens.
+// The design's text height at 96 pixels per inch: where the system sizes text itself,
+// positions and sizes follow the height it gives the design's font over this one.
 inline constexpr int DesignTextHeight = 13;
+
+// The blank around a label's text on each side, in design pixels.
+inline constexpr int LabelMargin = 2;
 
 struct TComponentDesign {
     const char *name;

@@ -1,10 +1,8 @@
 #include "ExtCtrls.h"
 
-#include "Composition.h"
-#include "Forms.h"
 #include "Native.h"
 
-TImage::TImage(const TComponentDesign &design, TForm &owner) : TControl(design, owner) {}
+TImage::TImage(const TComponentDesign &design, TContainer &owner) : TControl(design, owner) {}
 
 TImage::~TImage() = default;
 
@@ -17,7 +15,7 @@ TRect TImage::BoundsRect() const {
     return vcl::Scaled(Design().Bounds(), Owner().Scale());
 }
 
-TTimer::TTimer(const TComponentDesign &design, TForm &owner)
+TTimer::TTimer(const TComponentDesign &design, TContainer &owner)
     : TComponent(design, owner), interval_(design.interval > 0 ? design.interval : 1000),
       native_(vcl::CreateTimer(interval_, [this] {
           if (OnTimer)

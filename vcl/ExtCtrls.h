@@ -17,11 +17,12 @@ class NativeTimer;
 // so that whatever lies beneath shows there.
 class TImage : public TControl {
 public:
-    TImage(const TComponentDesign &design, TForm &owner);
+    TImage(const TComponentDesign &design, TContainer &owner);
     ~TImage() override;
 
+    TControlKind Kind() const override { return TControlKind::Picture; }
     void SetPicture(std::unique_ptr<TGraphic> picture);
-    TGraphic *Picture() const { return picture_.get(); }
+    TGraphic *Picture() const override { return picture_.get(); }
 
     TRect BoundsRect() const override;
     std::string AccessibleName() const override { return accessibleName_; }
@@ -36,7 +37,7 @@ private:
 // while the window is minimised or covered.
 class TTimer : public TComponent {
 public:
-    TTimer(const TComponentDesign &design, TForm &owner);
+    TTimer(const TComponentDesign &design, TContainer &owner);
     ~TTimer() override;
 
     int Interval() const { return interval_; }

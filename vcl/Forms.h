@@ -4,7 +4,9 @@
 #include "Composition.h"
 #include "Controls.h"
 #include "Design.h"
+#include "Native.h"
 #include "Region.h"
+#include "ScreenReader.h"
 
 #include <functional>
 #include <memory>
@@ -12,17 +14,10 @@
 #include <string_view>
 #include <vector>
 
-class TImage;
-namespace vcl {
-class Canvas;
-class NativeApplication;
-class NativeForm;
-} // namespace vcl
-
 // A window whose components sit at fixed positions on a client area that scrolls when
 // the window is smaller than the extent of its visible components. Its pictures are
 // windowless: the form paints them beneath its native controls.
-class TForm {
+class TForm : public TContainer, private vcl::FormHost {
 public:
     explicit TForm(const TFormDesign &design);
     virtual ~TForm();
@@ -36,19 +31,18 @@ public:
     const std::vector<std::unique_ptr<TComponent>> &Components() const { return components_; }
     TComponent *FindComponent(std::string_view name) const;
     // The picture controls, lowest first.
-    const std::vector<TImage *> &Pictures() const { return pictures_; }
+    const std::vector<TControl *> &Pictures() const { return pictures_; }
 
-    // For the backends: the window itself, the device pixels per design pixel, what the
-    // visible native controls cover, and the pictures painted into a damaged region.
-    vcl::NativeForm &Native() const { return *native_; }
-    double Scale() const;
+    // The window itself, the device pixels per design pixel, and what the visible native
+    // controls cover.
+    vcl::NativeForm &Native() const override { return *native_; }
+    double Scale() const override;
     const TRegion &Cover() const;
-    void PaintPictures(vcl::Canvas &canvas, const TRegion &damage);
 
     // For the controls: one of them was shown or hidden, or a picture control got its
     // picture.
-    void VisibilityChanged(TControl &control);
-    void PictureChanged(TImage &picture);
+    void VisibilityChanged(TControl &control) override;
+    void PictureChanged(TControl &picture) override;
 
 protected:
     // Creates a component from its design on this window, which owns it.
@@ -63,6 +57,11 @@ protected:
     void DoCreate();
 
 private:
+    // What the window asks of the form.
+    void Paint(vcl::Canvas &canvas, const TRegion &damage) override;
+    std::size_t PictureCount() const override { return pictures_.size(); }
+    vcl::PictureInfo Picture(std::size_t index) const override;
+
     void Adopt(std::unique_ptr<TComponent> component);
     // The picture controls as they are composed, what of each the native controls leave
     // to be seen, and what the visible native controls cover, in device pixels.
@@ -74,21 +73,18 @@ private:
     };
     Geometry &CurrentGeometry() const;
     void Recompose(Geometry &geometry, std::size_t index) const;
-    std::size_t PictureIndex(const TImage &picture) const;
+    std::size_t PictureIndex(const TControl &picture) const;
     void UpdateExtent(const Geometry &geometry);
-    void Announce();
 
     TFormDesign design_;
     std::vector<std::unique_ptr<TComponent>> components_;
-    // The controls in creation order: all, then the pictures and the native ones apart.
-    std::vector<TControl *> controls_;
-    std::vector<TImage *> pictures_;
+    // The pictures and the native controls, each in creation order.
+    std::vector<TControl *> pictures_;
     std::vector<TWinControl *> natives_;
     std::unique_ptr<vcl::NativeForm> native_;
     mutable Geometry geometry_;
     TSize extent_; // as last given to the window
-    // For screen readers: which of controls_ showed when the last line was said.
-    std::vector<bool> announced_;
+    vcl::ScreenReaderLine screenReader_;
     bool created_ = false; // DoCreate has run: the geometry is kept from then on
     bool announcing_ = false;
     std::shared_ptr<bool> alive_; // for what is posted to the event loop
@@ -99,6 +95,8 @@ public:
     // Keeps only the program's name from the command line: the program takes no options,
     // and the window system's own must not reach it.
     TApplication(int argc, char **argv);
+    // Where the event loop goes on after Run returned (a browser), the application and its
+    // main window live on: they are kept for the rest of the program.
     ~TApplication();
     TApplication(const TApplication &) = delete;
     TApplication &operator=(const TApplication &) = delete;
@@ -113,14 +111,15 @@ public:
         mainForm_ = std::move(created);
     }
     TForm *MainForm() const { return mainForm_.get(); }
-    // Shows the main window and runs the event loop until it is closed.
+    // Shows the main window and runs the event loop until it is closed, or, where the
+    // system's loop cannot block, returns 0 at once with the loop going on.
     int Run();
 
     // The executable's file name without folder and extension, each letter after the
     // first in lower case. It names the task bar entry and titles error boxes.
     const std::string &Title() const { return title_; }
     static std::string TitleFor(std::string_view executablePath);
-    // The main icon, 32 x 32 in 16 colours, as XPM data.
+    // The main icon, 32 x 32 in 16 colours, as XPM data of one character per pixel.
     void SetIcon(const char *const *xpm);
 
     // Reports an error that reached the event loop: a message box with the error icon,
@@ -132,9 +131,12 @@ public:
     vcl::NativeApplication &Native() const { return *native_; }
 
 private:
+    TApplication(TApplication &&) = default; // to keep it past main
+
     std::string title_;
     std::unique_ptr<vcl::NativeApplication> native_;
     std::unique_ptr<TForm> mainForm_;
+    bool running_ = false; // Run returned with the event loop going on
 };
 
 extern TApplication *Application;

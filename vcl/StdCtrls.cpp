@@ -1,11 +1,13 @@
 #include "StdCtrls.h"
 
-#include "Forms.h"
 #include "Native.h"
 
-TButton::TButton(const TComponentDesign &design, TForm &owner)
+TButton::TButton(const TComponentDesign &design, TContainer &owner)
     : TWinControl(design, owner), caption_(design.caption) {
-    native_ = owner.Native().CreateButton(*this);
+    const TRect area = design.Bounds();
+    native_ =
+        owner.Native().CreateButton({design.name, caption_, area, vcl::Scaled(area, owner.Scale()),
+                                     design.tabOrder >= 0, [this] { Click(); }});
 }
 
 void TButton::Click() {
@@ -13,7 +15,9 @@ void TButton::Click() {
         OnClick();
 }
 
-TStaticText::TStaticText(const TComponentDesign &design, TForm &owner)
+TStaticText::TStaticText(const TComponentDesign &design, TContainer &owner)
     : TWinControl(design, owner), caption_(design.caption) {
-    native_ = owner.Native().CreateLabel(*this);
+    const TRect at = vcl::Scaled(design.Bounds(), owner.Scale());
+    native_ = owner.Native().CreateLabel(
+        {design.name, caption_, {design.left, design.top}, at.TopLeft(), LabelMargin, FontColor()});
 }

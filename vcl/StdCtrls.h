@@ -10,8 +10,9 @@
 // with no Shift, Ctrl or Alt held; Space presses it as usual.
 class TButton : public TWinControl {
 public:
-    TButton(const TComponentDesign &design, TForm &owner);
+    TButton(const TComponentDesign &design, TContainer &owner);
 
+    TControlKind Kind() const override { return TControlKind::Button; }
     const std::string &Caption() const { return caption_; }
     std::string AccessibleName() const override { return caption_; }
     // Presses the button, as a click, Enter or Space does.
@@ -25,8 +26,9 @@ private:
 // A borderless, opaque label that sizes itself to its text and never takes the focus.
 class TStaticText : public TWinControl {
 public:
-    TStaticText(const TComponentDesign &design, TForm &owner);
+    TStaticText(const TComponentDesign &design, TContainer &owner);
 
+    TControlKind Kind() const override { return TControlKind::Label; }
     const std::string &Caption() const { return caption_; }
     TColor FontColor() const { return Design().fontColor; }
     std::string AccessibleName() const override { return caption_; }

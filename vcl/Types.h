@@ -72,9 +72,9 @@ template <class T> struct Uninitialised : std::allocator<T> {
     }
 };
 
-// A decoded picture: rows top to bottom, each pixel 0xFFRRGGBB, which is in memory, on
-// little-endian machines, the blue-green-red-pad order that both Qt's RGB32 images and
-// Windows' 32-bit device-independent bitmaps take as they are.
+// A decoded picture: rows top to bottom, each pixel one 32-bit word 0xAARRGGBB, alpha
+// 0xFF for the pictures (which are opaque) and straight, not premultiplied, for the icon.
+// Each backend's Canvas says how its system takes these words.
 struct TBitmap {
     int width = 0, height = 0;
     std::vector<std::uint32_t, Uninitialised<std::uint32_t>> pixels;

@@ -1,29 +1,5 @@
 # The Win32 window's tests: the program's own window (Unit1 on the Win32 backend) in a
 # Wine session with a display, at Windows' 96 pixels per inch and at 144.
-find_program(DJPEG djpeg REQUIRED) # libjpeg-turbo-progs: the pictures' oracle
-
-# Each card as djpeg -dct float decodes it on the build machine, for the pixel checks.
-set(reference_dir ${CMAKE_CURRENT_BINARY_DIR}/reference)
-set(references "")
-foreach(picture IN LISTS CARD_PICTURE_FILES)
-    get_filename_component(stem ${picture} NAME_WE)
-    string(SUBSTRING ${stem} 0 2 position)
-    set(ppm ${reference_dir}/${position}.ppm)
-    add_custom_command(OUTPUT ${ppm}
-                       COMMAND ${CMAKE_COMMAND} -E make_directory ${reference_dir}
-                       COMMAND ${DJPEG} -dct float -ppm -outfile ${ppm} ${picture}
-                       DEPENDS ${picture} VERBATIM)
-    list(APPEND references ${ppm})
-endforeach()
-add_custom_target(window_test_references DEPENDS ${references})
-
-# The layer's rules without a window: the title, and the decode against those pictures.
-add_executable(layer_test ${CMAKE_CURRENT_LIST_DIR}/../layer_test.cpp)
-target_link_libraries(layer_test PRIVATE vcl cards GTest::gtest_main)
-target_compile_definitions(layer_test PRIVATE MORVELIN_REFERENCE_DIR="Z:${reference_dir}")
-add_dependencies(layer_test window_test_references)
-morvelin_wine_gtest(layer_test TIMEOUT 60)
-
 # The window tests run with the program's manifest, as the program does: visual styles,
 # and the resolution that the system has (Wine from version 10 on, as Windows does,
 # reports 96 to a program that does not declare itself aware of the resolution, and
@@ -34,10 +10,13 @@ file(WRITE ${manifest_rc} "1 24 \"${PROJECT_SOURCE_DIR}/src/win32/morvelin.manif
 foreach(dpi 96 144)
     add_executable(window_test_${dpi} ${CMAKE_CURRENT_LIST_DIR}/window_test.cpp ${manifest_rc})
     target_link_libraries(window_test_${dpi} PRIVATE unit1 vcl GTest::gtest)
+    target_include_directories(window_test_${dpi} PRIVATE ${shared_tests_dir})
+    target_compile_definitions(window_test_${dpi} PRIVATE UNICODE _UNICODE NOMINMAX
+                                                          WIN32_LEAN_AND_MEAN)
     # Wine reads the build machine's folders on drive Z:.
     target_compile_definitions(window_test_${dpi} PRIVATE
-                               MORVELIN_REFERENCE_DIR="Z:${reference_dir}" MORVELIN_DPI=${dpi})
-    add_dependencies(window_test_${dpi} window_test_references)
+                               ${reference_define} MORVELIN_DPI=${dpi})
+    add_dependencies(window_test_${dpi} reference_pictures)
     morvelin_wine_gtest(window_test_${dpi} DISPLAY DPI ${dpi} TIMEOUT 120)
 endforeach()
 

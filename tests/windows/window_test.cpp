@@ -5,8 +5,11 @@
 #include "Composition.h"
 #include "Jpeg.h"
 #include "MainIcon.h"
+#include "Native.h"
+#include "ReferencePictures.h"
 #include "Unit1.h"
-#include "Win32Form.h"
+#include "win32/Application.h"
+#include "win32/Form.h"
 
 #include <gtest/gtest.h>
 
@@ -26,24 +29,6 @@ namespace {
 
 using vcl::win32::Handle;
 
-// djpeg's decode of card k, as 0xFFRRGGBB pixels.
-TBitmap Reference(int k) {
-    char path[512];
-    std::snprintf(path, sizeof path, "%s/%02d.ppm", MORVELIN_REFERENCE_DIR, k);
-    std::ifstream in(path, std::ios::binary);
-    std::string magic;
-    int maxval = 0;
-    TBitmap b;
-    in >> magic >> b.width >> b.height >> maxval;
-    in.get();
-    EXPECT_TRUE(in && magic == "P6" && maxval == 255) << path;
-    std::vector<unsigned char> rgb(static_cast<std::size_t>(b.width * b.height * 3));
-    in.read(reinterpret_cast<char *>(rgb.data()), static_cast<std::streamsize>(rgb.size()));
-    for (std::size_t i = 0; i + 2 < rgb.size(); i += 3)
-        b.pixels.push_back(0xFF000000u | rgb[i] << 16 | rgb[i + 1] << 8 | rgb[i + 2]);
-    return b;
-}
-
 std::uint32_t ButtonFace() {
     const COLORREF c = GetSysColor(COLOR_BTNFACE);
     return 0xFF000000u | GetRValue(c) << 16 | GetGValue(c) << 8 | GetBValue(c);
@@ -62,7 +47,7 @@ struct WindowTest : ::testing::Test {
         ProgramState = {};
         form = std::make_unique<TForm1>();
         form->Timer1->OnTimer = nullptr; // a real tick would move the counter mid-test
-        hwnd = vcl::win32::Window(*form)->Handle();
+        hwnd = vcl::win32::Window(form->Native())->Handle();
         Application->OnException = nullptr;
     }
     void TearDown() override { form.reset(); }
@@ -86,7 +71,7 @@ struct WindowTest : ::testing::Test {
     TWinControl *Control(const char *name) const {
         return dynamic_cast<TWinControl *>(form->FindComponent(name));
     }
-    HWND Child(const char *name) const { return Handle(*Control(name)); }
+    HWND Child(const char *name) const { return Handle(Control(name)->Native()); }
     RECT ClientRectOf(HWND child) const {
         RECT r;
         GetWindowRect(child, &r);
@@ -122,13 +107,11 @@ struct WindowTest : ::testing::Test {
     }
 };
 
-// Opens every card's reference once for all tests.
+// Card k as the reference decoder gave it, read once for all tests.
 const TBitmap &Card(int k) {
-    static std::map<int, TBitmap> cards;
-    auto found = cards.find(k);
-    if (found == cards.end())
-        found = cards.emplace(k, Reference(k)).first;
-    return found->second;
+    const TBitmap &card = ReferencePicture(k);
+    EXPECT_FALSE(card.Empty()) << "the reference picture of card " << k;
+    return card;
 }
 
 // The window's frame, caption, place and client size follow the design at the screen's
@@ -194,7 +177,7 @@ TEST_F(WindowTest, ControlsFollowTheDesign) {
         if (!control)
             continue;
         SCOPED_TRACE(row.design.name);
-        HWND child = Handle(*control);
+        HWND child = Handle(control->Native());
         const RECT r = ClientRectOf(child);
         const TRect expected = Scaled(row.design);
         EXPECT_EQ(r.left, expected.left);
@@ -320,7 +303,7 @@ std::optional<std::uint32_t> Expected(const TForm &form, int x, int y) {
 void ExpectScreen(const TForm &form, const TBitmap &screen, const TBitmap &bare,
                   const std::string &context) {
     TRect around;
-    for (const TImage *picture : form.Pictures())
+    for (const TControl *picture : form.Pictures())
         if (picture->Visible()) {
             TRect a = picture->BoundsRect();
             around = around | TRect{a.left, a.top, a.right + 8, a.bottom + 8};
@@ -404,8 +387,9 @@ TEST_F(WindowTest, ErrorBox) {
     auto timer = vcl::CreateTimer(50, [&] { ++ticks; });
     std::wstring text;
     // The main window's, or with none (as here) the application's.
-    HWND owner = Application->MainForm() ? vcl::win32::Window(*Application->MainForm())->Handle()
-                                         : vcl::win32::ApplicationWindow();
+    HWND owner = Application->MainForm()
+                     ? vcl::win32::Window(Application->MainForm()->Native())->Handle()
+                     : vcl::win32::ApplicationWindow();
     std::thread watcher([&] {
         for (int i = 0; i < 500; ++i) {
             if (HWND box = FindWindowW(L"#32770", vcl::win32::Wide(Application->Title()).c_str())) {
@@ -450,7 +434,7 @@ TEST_F(WindowTest, ScrollsWhenSmaller) {
     SendMessageW(hwnd, WM_HSCROLL, SB_BOTTOM, 0);
     SendMessageW(hwnd, WM_VSCROLL, SB_BOTTOM, 0);
     Pump(50);
-    const POINT origin = vcl::win32::Window(*form)->Origin();
+    const POINT origin = vcl::win32::Window(form->Native())->Origin();
     EXPECT_GT(origin.x, 0);
     EXPECT_GT(origin.y, 0);
     const RECT b3 = ClientRectOf(Child("Button3"));

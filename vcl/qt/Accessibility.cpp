@@ -1,9 +1,8 @@
 #include "Accessibility.h"
 
-#include "ExtCtrls.h"
-#include "Forms.h"
-#include "QtForm.h"
+#include "Form.h"
 
+#include <QAccessible>
 #include <QAccessibleObject>
 #include <QAccessibleWidget>
 #include <QDBusConnection>
@@ -49,9 +48,8 @@ private:
 };
 
 // A picture control: windowless, so it has no widget; a graphic named after its card, at
-// its place in the window, showing while the control is visible. It finds its control
-// through the form each time, so that it outlives the control harmlessly while the
-// window is taken down.
+// its place in the window, showing while the control is visible. It asks the form each
+// time, so that it outlives the control harmlessly while the window is taken down.
 class Picture : public QAccessibleObject {
 public:
     Picture(QObject *anchor, std::size_t index, FormWindow &window, QAccessibleInterface *parent)
@@ -62,31 +60,26 @@ public:
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface *) const override { return -1; }
     QString text(QAccessible::Text t) const override {
-        const TImage *image = Image();
-        return t == QAccessible::Name && image ? QString::fromStdString(image->AccessibleName())
-                                               : QString();
+        if (t != QAccessible::Name || !Exists())
+            return QString();
+        return QString::fromStdString(window_.Host().Picture(index_).accessibleName);
     }
     QAccessible::Role role() const override { return QAccessible::Graphic; }
     QAccessible::State state() const override {
         QAccessible::State state;
-        const TImage *image = Image();
-        state.invisible = !image || !image->Visible();
+        state.invisible = !Exists() || !window_.Host().Picture(index_).visible;
         return state;
     }
     QRect rect() const override {
-        const TImage *image = Image();
-        if (!image)
+        if (!Exists())
             return {};
-        const TComponentDesign &d = image->Design();
-        return QRect(window_.Client()->mapToGlobal(QPoint(d.left, d.top)),
-                     QSize(d.width, d.height));
+        const TRect area = window_.Host().Picture(index_).area;
+        return QRect(window_.Client()->mapToGlobal(QPoint(area.left, area.top)),
+                     QSize(area.Width(), area.Height()));
     }
 
 private:
-    const TImage *Image() const {
-        const auto &pictures = window_.Form().Pictures();
-        return index_ < pictures.size() ? pictures[index_] : nullptr;
-    }
+    bool Exists() const { return index_ < window_.Host().PictureCount(); }
 
     std::size_t index_;
     FormWindow &window_;
@@ -132,12 +125,8 @@ public:
         return QAccessibleWidget::indexOfChild(child);
     }
 
-    QAccessibleInterface *PictureOf(const TControl &control) const {
-        const auto &images = window_.Form().Pictures();
-        for (int i = 0; i < Pictures(); ++i)
-            if (images[static_cast<std::size_t>(i)] == &control)
-                return pictures_[static_cast<std::size_t>(i)];
-        return nullptr;
+    QAccessibleInterface *PictureAt(std::size_t index) const {
+        return static_cast<int>(index) < Pictures() ? pictures_[index] : nullptr;
     }
     Unseen *Notice() const { return notice_; }
 
@@ -147,11 +136,13 @@ private:
     // still being made, before it has a picture. Qt's cache owns each interface from here
     // and deletes it with its anchor.
     int Pictures() const {
-        const auto &images = window_.Form().Pictures();
-        while (pictures_.size() < images.size()) {
+        const FormHost &host = window_.Host();
+        while (pictures_.size() < host.PictureCount()) {
             const std::size_t index = pictures_.size();
-            pictures_.push_back(new Picture(Anchor(QString::fromStdString(images[index]->Name())),
-                                            index, window_, const_cast<FormAccessibility *>(this)));
+            const std::string_view name = host.Picture(index).name;
+            pictures_.push_back(
+                new Picture(Anchor(QString::fromUtf8(name.data(), qsizetype(name.size()))), index,
+                            window_, const_cast<FormAccessibility *>(this)));
             QAccessible::registerAccessibleInterface(pictures_.back());
         }
         return static_cast<int>(pictures_.size());
@@ -201,32 +192,40 @@ void InstallAccessibility() {
     QAccessible::installFactory(Factory);
 }
 
-void ReportVisibility(FormWindow &window, TControl &control) {
-    FormAccessibility *frame = FrameOf(window);
+bool FormWindow::ScreenReaderListening() const {
+    return QAccessible::isActive();
+}
+
+void FormWindow::VisibilityChanged(Part part, bool visible) {
+    FormAccessibility *frame = FrameOf(*this);
     if (!frame)
         return;
-    QAccessibleInterface *component = frame->PictureOf(control);
-    if (component) {
+    QAccessibleInterface *component = nullptr;
+    if (!part.control) {
         // A widget's show and hide reach screen readers by themselves; a picture's do not.
-        QAccessibleEvent event(component, control.Visible() ? QAccessible::ObjectShow
-                                                            : QAccessible::ObjectHide);
-        QAccessible::updateAccessibility(&event);
-    } else if (auto *native = dynamic_cast<TWinControl *>(&control)) {
-        component = QAccessible::queryAccessibleInterface(Widget(*native));
+        component = frame->PictureAt(part.picture);
+        if (component) {
+            QAccessibleEvent event(component,
+                                   visible ? QAccessible::ObjectShow : QAccessible::ObjectHide);
+            QAccessible::updateAccessibility(&event);
+        }
+    } else {
+        component = QAccessible::queryAccessibleInterface(Widget(*part.control));
     }
-    ReportVisible(component, control.Visible());
+    ReportVisible(component, visible);
 }
 
 // From Qt 6.8 on, the accessibility bus has announcements of its own, which screen
 // readers speak at once. Before, a notice that shows, in a status bar, is read out at
 // once. The new name goes first, so that no screen reader keeps the old one, and the
 // notice is hidden again right after, so that none takes it for showing.
-void Say(FormWindow &window, const QString &line) {
+void FormWindow::Announce(const std::string &text) {
+    const QString line = QString::fromStdString(text);
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-    QAccessibleAnnouncementEvent event(&window, line);
+    QAccessibleAnnouncementEvent event(this, line);
     QAccessible::updateAccessibility(&event);
 #else
-    FormAccessibility *frame = FrameOf(window);
+    FormAccessibility *frame = FrameOf(*this);
     if (!frame)
         return;
     Unseen *notice = frame->Notice();

@@ -1,7 +1,7 @@
 // Screen readers on Windows: UI Automation's notification event carries the announced
 // line. Loaded at run time: where uiautomationcore.dll or the event is missing (Windows
 // before 10 1709, Wine), nothing is said, and the native controls still read as such.
-#include "Win32Form.h"
+#include "Form.h"
 
 #include <unknwn.h>
 
@@ -43,7 +43,7 @@ const Automation &Loaded() {
 
 } // namespace
 
-bool ScreenReaderRunning() {
+bool FormWindow::ScreenReaderListening() const {
     BOOL running = FALSE;
     if (SystemParametersInfoW(SPI_GETSCREENREADER, 0, &running, 0) && running)
         return true;
@@ -51,18 +51,23 @@ bool ScreenReaderRunning() {
     return uia.raise && uia.listening && uia.listening();
 }
 
-void RaiseNotification(HWND hwnd, const std::wstring &line) {
+void FormWindow::VisibilityChanged(Part, bool) {
+    // Buttons and labels are the system's own windows: it tells screen readers when they
+    // show or hide. The pictures are said in the announced line.
+}
+
+void FormWindow::Announce(const std::string &text) {
     const Automation &uia = Loaded();
     if (!uia.hostProvider || !uia.raise || !uia.alloc || !uia.free)
         return;
     IUnknown *provider = nullptr;
-    if (FAILED(uia.hostProvider(hwnd, &provider)) || !provider)
+    if (FAILED(uia.hostProvider(hwnd_, &provider)) || !provider)
         return;
-    wchar_t *text = uia.alloc(line.c_str());
+    wchar_t *line = uia.alloc(Wide(text).c_str());
     wchar_t *activity = uia.alloc(L"Morvelin.Card");
-    uia.raise(provider, notificationOther, processingMostRecent, text, activity);
+    uia.raise(provider, notificationOther, processingMostRecent, line, activity);
     uia.free(activity);
-    uia.free(text);
+    uia.free(line);
     provider->Release();
 }
 

@@ -1,11 +1,11 @@
-// The Qt backend's application: connecting to X or Wayland, the event loop, error boxes.
+// The Qt backend's application: connecting to X or Wayland, the event loop, posted tasks,
+// the icon, error boxes.
 #include "Accessibility.h"
-#include "QtForm.h"
-
-#include "Forms.h"
+#include "Form.h"
 
 #include <QApplication>
 #include <QIcon>
+#include <QImage>
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QPixmap>
@@ -105,17 +105,22 @@ public:
         QGuiApplication::setDesktopFileName(programName);
     }
 
-    void SetIcon(const char *const *xpm) override {
-        QApplication::setWindowIcon(QIcon(QPixmap(xpm)));
+    // Straight 0xAARRGGBB words are the pixels of Qt's ARGB32 images as they are.
+    void SetIcon(const TBitmap &icon) override {
+        if (icon.Empty())
+            return;
+        const QImage image(reinterpret_cast<const uchar *>(icon.pixels.data()), icon.width,
+                           icon.height, icon.width * 4, QImage::Format_ARGB32);
+        QApplication::setWindowIcon(QIcon(QPixmap::fromImage(image.copy())));
     }
 
-    int Run(TForm *mainForm) override {
+    std::optional<int> Run(NativeForm *mainForm) override {
         if (mainForm)
-            mainForm->Native().Show();
+            mainForm->Show();
         return app_->exec();
     }
 
-    void ShowError(const std::string &title, const std::string &text, TForm *owner) override {
+    void ShowError(const std::string &title, const std::string &text, NativeForm *owner) override {
         QMessageBox box(QMessageBox::Critical, QString::fromStdString(title),
                         QString::fromStdString(text), QMessageBox::Ok,
                         owner ? qt::Window(*owner) : nullptr);

@@ -1,16 +1,15 @@
-// The Win32 backend's application: its windows, the event loop, posted tasks, timers,
-// the main icon and error boxes.
-#include "Win32Form.h"
+// The Win32 backend's application: the task bar entry, the event loop, posted tasks, the
+// main icon and error boxes.
+#include "Application.h"
 
-#include "Forms.h"
+#include "Form.h"
 
 #include <commctrl.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <deque>
-#include <map>
+#include <functional>
 #include <string>
 
 namespace vcl::win32 {
@@ -19,22 +18,20 @@ namespace {
 
 constexpr UINT runTask = WM_APP;
 
-HWND applicationWindow = nullptr;
-HICON bigIcon = nullptr, smallIcon = nullptr;
-std::deque<std::function<void()>> tasks;
-std::map<UINT_PTR, std::function<void()> *> timers;
-UINT_PTR nextTimer = 1;
+// The backend's state: one application a process.
+struct State {
+    HWND applicationWindow = nullptr;
+    HWND messageWindow = nullptr; // for posted tasks
+    HICON bigIcon = nullptr, smallIcon = nullptr;
+    std::deque<std::function<void()>> tasks;
+    FormWindow *mainForm = nullptr; // while Run runs
+} state;
 
 LRESULT CALLBACK MessageProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == runTask && !tasks.empty()) {
-        const std::function<void()> task = std::move(tasks.front());
-        tasks.pop_front();
+    if (message == runTask && !state.tasks.empty()) {
+        const std::function<void()> task = std::move(state.tasks.front());
+        state.tasks.pop_front();
         task();
-        return 0;
-    }
-    if (message == WM_TIMER) {
-        if (const auto found = timers.find(wParam); found != timers.end())
-            (*found->second)();
         return 0;
     }
     return DefWindowProcW(hwnd, message, wParam, lParam);
@@ -48,8 +45,8 @@ LRESULT CALLBACK ApplicationProcedure(HWND hwnd, UINT message, WPARAM wParam, LP
             SetActiveWindow(owned);
             return 0;
         }
-    if (message == WM_CLOSE && Application && Application->MainForm()) {
-        PostMessageW(Window(*Application->MainForm())->Handle(), WM_CLOSE, 0, 0);
+    if (message == WM_CLOSE && state.mainForm) {
+        PostMessageW(state.mainForm->Handle(), WM_CLOSE, 0, 0);
         return 0;
     }
     return DefWindowProcW(hwnd, message, wParam, lParam);
@@ -66,20 +63,18 @@ HWND CreateHidden(const wchar_t *name, WNDPROC procedure, DWORD style, HWND pare
                            GetModuleHandleW(nullptr), nullptr);
 }
 
-// An icon from XPM data of one character per pixel: "#RRGGBB" colours and None.
-HICON IconFromXpm(const char *const *xpm) {
-    int width = 0, height = 0, colours = 0, perPixel = 0;
-    if (!xpm || std::sscanf(xpm[0], "%d %d %d %d", &width, &height, &colours, &perPixel) != 4 ||
-        perPixel != 1 || width <= 0 || height <= 0)
+HWND MessageWindow() {
+    if (!state.messageWindow)
+        state.messageWindow = CreateHidden(L"MorvelinMessages", MessageProcedure, 0, HWND_MESSAGE);
+    return state.messageWindow;
+}
+
+// An icon from straight 0xAARRGGBB pixels, which a 32-bit bitmap with these masks takes as
+// they are; the mask is set where alpha is 0.
+HICON IconFromBitmap(const TBitmap &icon) {
+    if (icon.Empty())
         return nullptr;
-    std::map<char, std::uint32_t> palette; // 0: transparent
-    for (int i = 1; i <= colours; ++i) {
-        const char *line = xpm[i];
-        const char *value = std::strstr(line + 1, "c ");
-        unsigned rgb = 0;
-        palette[line[0]] =
-            value && std::sscanf(value + 2, "#%6x", &rgb) == 1 ? 0xFF000000u | rgb : 0;
-    }
+    const int width = icon.width, height = icon.height;
     BITMAPV5HEADER header{};
     header.bV5Size = sizeof(header);
     header.bV5Width = width;
@@ -102,35 +97,39 @@ HICON IconFromXpm(const char *const *xpm) {
     const int stride = (width + 15) / 16 * 2;
     std::string mask(static_cast<std::size_t>(stride * height), '\0');
     auto *pixels = static_cast<std::uint32_t *>(bits);
-    for (int y = 0; y < height; ++y) {
-        const char *row = xpm[1 + colours + y];
+    for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
-            const std::uint32_t c = palette[row[x]];
+            const std::uint32_t c = icon.Pixel(x, y);
             pixels[y * width + x] = c;
-            if (!c)
+            if (!(c >> 24))
                 mask[static_cast<std::size_t>(y * stride + x / 8)] |=
                     static_cast<char>(0x80 >> (x % 8));
         }
-    }
     HBITMAP monochrome = CreateBitmap(width, height, 1, 1, mask.data());
     ICONINFO info{TRUE, 0, 0, monochrome, colour};
-    HICON icon = CreateIconIndirect(&info);
+    HICON result = CreateIconIndirect(&info);
     DeleteObject(monochrome);
     DeleteObject(colour);
-    return icon;
+    return result;
+}
+
+BOOL CALLBACK ApplyIcon(HWND hwnd, LPARAM) {
+    if (FormWindow *form = FormOf(hwnd); form && form->Handle() == hwnd)
+        form->ApplyIcon(state.bigIcon, state.smallIcon);
+    return TRUE;
 }
 
 class Win32Application : public NativeApplication {
 public:
     void Initialize(const std::string &title) override {
-        if (applicationWindow)
+        if (state.applicationWindow)
             return;
         INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
         InitCommonControlsEx(&controls);
-        applicationWindow = CreateHidden(
+        state.applicationWindow = CreateHidden(
             L"MorvelinApplication", ApplicationProcedure,
             WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX, nullptr);
-        if (!applicationWindow || !MessageWindow()) {
+        if (!state.applicationWindow || !MessageWindow()) {
             std::fprintf(stderr,
                          "%s: cannot open a window: the window system refused one "
                          "(error %lu)\n",
@@ -138,85 +137,51 @@ public:
             std::fflush(stderr);
             std::_Exit(1);
         }
-        SetWindowTextW(applicationWindow, Wide(title).c_str());
+        SetWindowTextW(state.applicationWindow, Wide(title).c_str());
     }
 
-    void SetIcon(const char *const *xpm) override {
-        bigIcon = IconFromXpm(xpm);
-        smallIcon =
-            bigIcon
-                ? static_cast<HICON>(CopyImage(bigIcon, IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
-                                               GetSystemMetrics(SM_CYSMICON), 0))
-                : nullptr;
-        if (applicationWindow && bigIcon) {
-            SendMessageW(applicationWindow, WM_SETICON, ICON_BIG,
-                         reinterpret_cast<LPARAM>(bigIcon));
-            SendMessageW(applicationWindow, WM_SETICON, ICON_SMALL,
-                         reinterpret_cast<LPARAM>(smallIcon));
+    void SetIcon(const TBitmap &icon) override {
+        state.bigIcon = IconFromBitmap(icon);
+        state.smallIcon = state.bigIcon
+                              ? static_cast<HICON>(CopyImage(state.bigIcon, IMAGE_ICON,
+                                                             GetSystemMetrics(SM_CXSMICON),
+                                                             GetSystemMetrics(SM_CYSMICON), 0))
+                              : nullptr;
+        if (state.applicationWindow && state.bigIcon) {
+            SendMessageW(state.applicationWindow, WM_SETICON, ICON_BIG,
+                         reinterpret_cast<LPARAM>(state.bigIcon));
+            SendMessageW(state.applicationWindow, WM_SETICON, ICON_SMALL,
+                         reinterpret_cast<LPARAM>(state.smallIcon));
         }
-        if (Application && Application->MainForm())
-            Window(*Application->MainForm())->ApplyIcon();
+        if (state.bigIcon)
+            EnumThreadWindows(GetCurrentThreadId(), win32::ApplyIcon, 0);
     }
 
-    int Run(TForm *mainForm) override {
-        if (applicationWindow)
-            ShowWindow(applicationWindow, SW_SHOWNOACTIVATE);
+    std::optional<int> Run(NativeForm *mainForm) override {
+        if (state.applicationWindow)
+            ShowWindow(state.applicationWindow, SW_SHOWNOACTIVATE);
         if (mainForm) {
-            Window(*mainForm)->SetMain(true);
-            mainForm->Native().Show();
+            state.mainForm = Window(*mainForm);
+            state.mainForm->SetMain(true);
+            mainForm->Show();
         }
         MSG msg{};
         while (GetMessageW(&msg, nullptr, 0, 0) > 0)
             Dispatch(msg);
+        state.mainForm = nullptr;
         return static_cast<int>(msg.wParam);
     }
 
-    void ShowError(const std::string &title, const std::string &text, TForm *owner) override {
-        MessageBoxW(owner ? Window(*owner)->Handle() : applicationWindow, Wide(text).c_str(),
+    void ShowError(const std::string &title, const std::string &text, NativeForm *owner) override {
+        MessageBoxW(owner ? Window(*owner)->Handle() : state.applicationWindow, Wide(text).c_str(),
                     Wide(title).c_str(), MB_ICONERROR | MB_OK);
     }
 };
 
-class Timer : public NativeTimer {
-public:
-    Timer(int interval, std::function<void()> tick) : tick_(std::move(tick)), id_(nextTimer++) {
-        timers[id_] = &tick_;
-        active_ = SetTimer(MessageWindow(), id_, static_cast<UINT>(interval), nullptr) != 0;
-    }
-    ~Timer() override {
-        KillTimer(MessageWindow(), id_);
-        timers.erase(id_);
-    }
-    bool Active() const override { return active_; }
-
-private:
-    std::function<void()> tick_;
-    UINT_PTR id_;
-    bool active_ = false;
-};
-
-// The window of the form that `hwnd` belongs to, if one of ours.
-FormWindow *FormOf(HWND hwnd) {
-    wchar_t name[32];
-    HWND root = hwnd ? GetAncestor(hwnd, GA_ROOT) : nullptr;
-    if (!root || !GetClassNameW(root, name, 32) || std::wcscmp(name, L"MorvelinForm") != 0)
-        return nullptr;
-    return reinterpret_cast<FormWindow *>(GetWindowLongPtrW(root, GWLP_USERDATA));
-}
-
 } // namespace
 
-HWND MessageWindow() {
-    static const HWND window = CreateHidden(L"MorvelinMessages", MessageProcedure, 0, HWND_MESSAGE);
-    return window;
-}
-
 HWND ApplicationWindow() {
-    return applicationWindow;
-}
-
-HICON MainIcon(bool small) {
-    return small ? smallIcon : bigIcon;
+    return state.applicationWindow;
 }
 
 void Dispatch(MSG &msg) {
@@ -261,12 +226,13 @@ std::unique_ptr<NativeApplication> CreateApplication(const char *) {
     return std::make_unique<win32::Win32Application>();
 }
 
-std::unique_ptr<NativeTimer> CreateTimer(int interval, std::function<void()> tick) {
-    return std::make_unique<win32::Timer>(interval, std::move(tick));
+std::unique_ptr<NativeForm> CreateForm(FormHost &host, const FormDescription &form) {
+    return std::make_unique<win32::FormWindow>(host, form, win32::state.applicationWindow,
+                                               win32::state.bigIcon, win32::state.smallIcon);
 }
 
 void Post(std::function<void()> task) {
-    win32::tasks.push_back(std::move(task));
+    win32::state.tasks.push_back(std::move(task));
     PostMessageW(win32::MessageWindow(), win32::runTask, 0, 0);
 }
 

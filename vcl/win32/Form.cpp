@@ -1,62 +1,27 @@
-#include "Win32Form.h"
+// The Win32 backend's window, its buttons and its labels.
+#include "Form.h"
 
-#include "Composition.h"
-#include "Forms.h"
-#include "StdCtrls.h"
+#include "Canvas.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cwchar>
+#include <functional>
 
 namespace vcl::win32 {
 
 namespace {
 
-constexpr wchar_t formClass[] = L"MorvelinForm";
-
-// Draws in client coordinates, the content shifted by the scroll position.
-class Painter : public Canvas {
-public:
-    Painter(HDC dc, POINT origin) : dc_(dc), origin_(origin) {}
-    void FillBackground(const TRegion &region) override {
-        for (const TRect &r : region.Rects()) {
-            const RECT rect{r.left - origin_.x, r.top - origin_.y, r.right - origin_.x,
-                            r.bottom - origin_.y};
-            FillRect(dc_, &rect, GetSysColorBrush(COLOR_BTNFACE));
-        }
-    }
-    // Each rectangle is handed over as a top-down bitmap of its own rows, whole from its
-    // first row: the least ambiguous form of the call, and no clip to set up and undo.
-    void Draw(const TBitmap &bitmap, TPoint origin, const TRegion &clip) override {
-        const TRect picture = TRect::At(origin, {bitmap.width, bitmap.height});
-        for (const TRect &r : clip.Rects()) {
-            const TRect part = r & picture;
-            if (part.Empty())
-                continue;
-            BITMAPINFO info{};
-            info.bmiHeader.biSize = sizeof(info.bmiHeader);
-            info.bmiHeader.biWidth = bitmap.width;
-            info.bmiHeader.biHeight = -part.Height(); // rows top to bottom
-            info.bmiHeader.biPlanes = 1;
-            info.bmiHeader.biBitCount = 32;
-            info.bmiHeader.biCompression = BI_RGB;
-            const std::uint32_t *rows =
-                bitmap.pixels.data() + static_cast<std::size_t>(part.top - origin.y) * bitmap.width;
-            SetDIBitsToDevice(dc_, part.left - origin_.x, part.top - origin_.y,
-                              static_cast<DWORD>(part.Width()), static_cast<DWORD>(part.Height()),
-                              part.left - origin.x, 0, 0, static_cast<UINT>(part.Height()), rows,
-                              &info, DIB_RGB_COLORS);
-        }
-    }
-
-private:
-    HDC dc_;
-    POINT origin_;
-};
-
-// A button or label: a child window at its place in the content, less the scroll position.
+// A button or label: a child window at its place in the content, less the scroll position,
+// and what it stands for, kept in its window's user data.
 class ControlWindow : public NativeControl {
 public:
-    ControlWindow(HWND hwnd, FormWindow &form) : hwnd_(hwnd), form_(form) {}
+    ControlWindow(HWND hwnd, FormWindow &form, std::wstring caption, TColor color, int margin,
+                  std::function<void()> pressed)
+        : hwnd_(hwnd), form_(form), caption_(std::move(caption)), color_(color), margin_(margin),
+          pressed_(std::move(pressed)) {
+        SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    }
     ~ControlWindow() override { DestroyWindow(hwnd_); }
     void SetVisible(bool visible) override { ShowWindow(hwnd_, visible ? SW_SHOWNA : SW_HIDE); }
     TRect Bounds() const override {
@@ -67,15 +32,24 @@ public:
         return {r.left + o.x, r.top + o.y, r.right + o.x, r.bottom + o.y};
     }
     HWND Handle() const { return hwnd_; }
+    // Buttons: what a press calls. Labels: the text, its colour and the margin around it.
+    bool Button() const { return static_cast<bool>(pressed_); }
+    void Press() const { pressed_(); }
+    const std::wstring &Caption() const { return caption_; }
+    TColor Color() const { return color_; }
+    int Margin() const { return margin_; }
 
 private:
     HWND hwnd_;
     FormWindow &form_;
+    std::wstring caption_;
+    TColor color_;
+    int margin_;
+    std::function<void()> pressed_;
 };
 
-// What a child window stands for: its control, kept in the window's user data.
-TWinControl *ControlOf(HWND child) {
-    return reinterpret_cast<TWinControl *>(GetWindowLongPtrW(child, GWLP_USERDATA));
+ControlWindow *ControlOf(HWND child) {
+    return reinterpret_cast<ControlWindow *>(GetWindowLongPtrW(child, GWLP_USERDATA));
 }
 
 ATOM RegisterFormClass(WNDPROC procedure) {
@@ -86,19 +60,20 @@ ATOM RegisterFormClass(WNDPROC procedure) {
         wc.hInstance = GetModuleHandleW(nullptr);
         wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
         wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        wc.lpszClassName = formClass;
+        wc.lpszClassName = FormClass;
         return RegisterClassExW(&wc);
     }();
     return atom;
 }
 
-bool ModifierHeld() {
-    return GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0;
+Modifiers Held() {
+    return {GetKeyState(VK_SHIFT) < 0, GetKeyState(VK_CONTROL) < 0, GetKeyState(VK_MENU) < 0,
+            false};
 }
 
 } // namespace
 
-std::wstring Wide(const std::string &utf8) {
+std::wstring Wide(std::string_view utf8) {
     if (utf8.empty())
         return {};
     const int n =
@@ -119,31 +94,35 @@ std::string Utf8(const std::wstring &wide) {
     return utf8;
 }
 
-FormWindow::FormWindow(TForm &form, const TFormDesign &design) : form_(form) {
+FormWindow::FormWindow(FormHost &host, const FormDescription &form, HWND owner, HICON bigIcon,
+                       HICON smallIcon)
+    : host_(host) {
     RegisterFormClass(Procedure);
 
     // The design's font at the screen's resolution; positions and sizes follow its height.
     HDC screen = GetDC(nullptr);
     const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    font_ = CreateFontW(MulDiv(-design.fontHeight, dpi, 96), 0, 0, 0, FW_NORMAL, FALSE, FALSE,
-                        FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                        DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, Wide(design.fontName).c_str());
+    font_ = CreateFontW(MulDiv(-form.fontHeight, dpi, 96), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                        DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                        DEFAULT_PITCH | FF_SWISS, Wide(form.fontName).c_str());
     const HGDIOBJ old = SelectObject(screen, font_);
     TEXTMETRICW metrics{};
     GetTextMetricsW(screen, &metrics);
     SelectObject(screen, old);
     ReleaseDC(nullptr, screen);
-    scale_ = metrics.tmHeight > 0 ? static_cast<double>(metrics.tmHeight) / DesignTextHeight : 1;
+    // Windows sizes text in device pixels itself: the scale follows its height.
+    screen_ = {static_cast<double>(dpi), std::max<int>(metrics.tmHeight, 0)};
+    scale_ = ScaleFor(screen_);
 
     const DWORD style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
     const DWORD exStyle = WS_EX_CONTROLPARENT;
-    const TRect client = Scaled({0, 0, design.clientWidth, design.clientHeight}, scale_);
+    const TRect client = Scaled({0, 0, form.client.width, form.client.height}, scale_);
     RECT outer{0, 0, client.right, client.bottom};
     AdjustWindowRectEx(&outer, style, FALSE, exStyle);
-    hwnd_ = CreateWindowExW(exStyle, formClass, Wide(design.caption).c_str(), style, design.left,
-                            design.top, outer.right - outer.left, outer.bottom - outer.top,
-                            ApplicationWindow(), nullptr, GetModuleHandleW(nullptr), this);
-    ApplyIcon();
+    hwnd_ = CreateWindowExW(exStyle, FormClass, Wide(form.caption).c_str(), style, form.position.x,
+                            form.position.y, outer.right - outer.left, outer.bottom - outer.top,
+                            owner, nullptr, GetModuleHandleW(nullptr), this);
+    ApplyIcon(bigIcon, smallIcon);
 }
 
 FormWindow::~FormWindow() {
@@ -154,29 +133,29 @@ FormWindow::~FormWindow() {
     DeleteObject(font_);
 }
 
-void FormWindow::ApplyIcon() {
-    if (HICON big = MainIcon(false)) {
+void FormWindow::ApplyIcon(HICON big, HICON small) {
+    if (big) {
         SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
-        SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(MainIcon(true)));
+        SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
     }
 }
 
-std::unique_ptr<NativeControl> FormWindow::CreateButton(TButton &button) {
-    const TRect r = Scaled(button.Design().Bounds(), scale_);
-    HWND hwnd =
-        CreateWindowExW(0, L"BUTTON", Wide(button.Caption()).c_str(),
-                        WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP | BS_PUSHBUTTON,
-                        r.left - origin_.x, r.top - origin_.y, r.Width(), r.Height(), hwnd_,
-                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(nextId_++)),
-                        GetModuleHandleW(nullptr), nullptr);
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&button));
+std::unique_ptr<NativeControl> FormWindow::CreateButton(const ButtonDescription &button) {
+    const TRect r = button.device;
+    const std::wstring caption = Wide(button.caption);
+    HWND hwnd = CreateWindowExW(0, L"BUTTON", caption.c_str(),
+                                WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS |
+                                    (button.tabStop ? WS_TABSTOP : 0) | BS_PUSHBUTTON,
+                                r.left - origin_.x, r.top - origin_.y, r.Width(), r.Height(), hwnd_,
+                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(nextId_++)),
+                                GetModuleHandleW(nullptr), nullptr);
     SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
-    return std::make_unique<ControlWindow>(hwnd, *this);
+    return std::make_unique<ControlWindow>(hwnd, *this, caption, clDefault, 0, button.pressed);
 }
 
-// Owner-drawn, to keep the design's two-pixel margin around the text.
-std::unique_ptr<NativeControl> FormWindow::CreateLabel(TStaticText &label) {
-    const std::wstring text = Wide(label.Caption());
+// Owner-drawn, to keep the margin around the text.
+std::unique_ptr<NativeControl> FormWindow::CreateLabel(const LabelDescription &label) {
+    std::wstring text = Wide(label.caption);
     HDC dc = GetDC(hwnd_);
     const HGDIOBJ old = SelectObject(dc, font_);
     SIZE extent{};
@@ -185,17 +164,16 @@ std::unique_ptr<NativeControl> FormWindow::CreateLabel(TStaticText &label) {
     GetTextMetricsW(dc, &metrics);
     SelectObject(dc, old);
     ReleaseDC(hwnd_, dc);
-    const int margin = static_cast<int>(std::lround(2 * scale_));
-    const TRect at = Scaled(label.Design().Bounds(), scale_);
-    HWND hwnd =
-        CreateWindowExW(0, L"STATIC", text.c_str(),
-                        WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | SS_OWNERDRAW, at.left - origin_.x,
-                        at.top - origin_.y, extent.cx + 2 * margin, metrics.tmHeight + 2 * margin,
-                        hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(nextId_++)),
-                        GetModuleHandleW(nullptr), nullptr);
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&label));
+    const int margin = static_cast<int>(std::lround(label.margin * scale_));
+    const TPoint at = label.deviceAt;
+    HWND hwnd = CreateWindowExW(
+        0, L"STATIC", text.c_str(), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | SS_OWNERDRAW,
+        at.x - origin_.x, at.y - origin_.y, extent.cx + 2 * margin, metrics.tmHeight + 2 * margin,
+        hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(nextId_++)), GetModuleHandleW(nullptr),
+        nullptr);
     SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
-    return std::make_unique<ControlWindow>(hwnd, *this);
+    return std::make_unique<ControlWindow>(hwnd, *this, std::move(text), label.fontColor, margin,
+                                           nullptr);
 }
 
 void FormWindow::Invalidate(const TRegion &region) {
@@ -312,27 +290,16 @@ void FormWindow::Scroll(int bar, WORD request) {
 }
 
 // Tab follows the sibling order among the buttons, the only tab stops.
-void FormWindow::SetTabOrder(const std::vector<TWinControl *> &order) {
-    tabOrder_ = order;
+void FormWindow::SetTabOrder(std::span<NativeControl *const> order) {
+    tabOrder_.clear();
     HWND after = HWND_TOP;
-    for (TWinControl *control : order) {
-        SetWindowPos(win32::Handle(*control), after, 0, 0, 0, 0,
+    for (NativeControl *control : order) {
+        HWND child = win32::Handle(*control);
+        SetWindowPos(child, after, 0, 0, 0, 0,
                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
-        after = win32::Handle(*control);
+        tabOrder_.push_back(child);
+        after = child;
     }
-}
-
-void FormWindow::VisibilityChanged(TControl &) {
-    // Buttons and labels are the system's own windows: it tells screen readers when they
-    // show or hide. The pictures are said in the announced line.
-}
-
-bool FormWindow::ScreenReaderListening() const {
-    return ScreenReaderRunning();
-}
-
-void FormWindow::Announce(const std::string &line) {
-    RaiseNotification(hwnd_, Wide(line));
 }
 
 void FormWindow::Show() {
@@ -344,11 +311,11 @@ bool FormWindow::PreTranslate(const MSG &msg) {
     if ((msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN) || msg.wParam != VK_RETURN ||
         GetParent(msg.hwnd) != hwnd_)
         return false;
-    auto *button = dynamic_cast<TButton *>(ControlOf(msg.hwnd));
-    if (!button)
+    const ControlWindow *control = ControlOf(msg.hwnd);
+    if (!control || !control->Button())
         return false;
-    if (!ModifierHeld())
-        button->Click();
+    if (EnterPresses(Held()))
+        control->Press();
     return true;
 }
 
@@ -357,7 +324,7 @@ bool FormWindow::PreTranslate(const MSG &msg) {
 void FormWindow::Activated() {
     HWND target = focus_ && IsWindow(focus_) && IsWindowVisible(focus_) ? focus_ : nullptr;
     if (!target && !tabOrder_.empty())
-        target = win32::Handle(*tabOrder_.front());
+        target = tabOrder_.front();
     if (target)
         SetFocus(target);
     if (!activated_) {
@@ -389,7 +356,7 @@ void FormWindow::Paint() {
         damage.Add(TRect{ps.rcPaint.left + origin_.x, ps.rcPaint.top + origin_.y,
                          ps.rcPaint.right + origin_.x, ps.rcPaint.bottom + origin_.y});
     Painter painter(dc, origin_);
-    form_.PaintPictures(painter, damage);
+    host_.Paint(painter, damage);
     EndPaint(hwnd_, &ps);
 }
 
@@ -423,19 +390,18 @@ LRESULT FormWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
     case WM_DRAWITEM: {
         const auto *item = reinterpret_cast<const DRAWITEMSTRUCT *>(lParam);
-        auto *label = dynamic_cast<TStaticText *>(ControlOf(item->hwndItem));
-        if (!label)
+        const ControlWindow *label = ControlOf(item->hwndItem);
+        if (!label || label->Button())
             break;
         FillRect(item->hDC, &item->rcItem, GetSysColorBrush(COLOR_BTNFACE));
-        const TColor color = label->FontColor();
+        const TColor color = label->Color();
         SetTextColor(item->hDC, color.IsDefault() ? GetSysColor(COLOR_WINDOWTEXT)
                                                   : RGB(color.red, color.green, color.blue));
         SetBkMode(item->hDC, TRANSPARENT);
         const HGDIOBJ old = SelectObject(item->hDC, font_);
-        const int margin = static_cast<int>(std::lround(2 * scale_));
         RECT text = item->rcItem;
-        InflateRect(&text, -margin, -margin);
-        const std::wstring caption = Wide(label->Caption());
+        InflateRect(&text, -label->Margin(), -label->Margin());
+        const std::wstring &caption = label->Caption();
         DrawTextW(item->hDC, caption.c_str(), static_cast<int>(caption.size()), &text,
                   DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
         SelectObject(item->hDC, old);
@@ -443,8 +409,9 @@ LRESULT FormWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_COMMAND:
         if (HIWORD(wParam) == BN_CLICKED && lParam)
-            if (auto *button = dynamic_cast<TButton *>(ControlOf(reinterpret_cast<HWND>(lParam)))) {
-                button->Click();
+            if (const ControlWindow *button = ControlOf(reinterpret_cast<HWND>(lParam));
+                button && button->Button()) {
+                button->Press();
                 return 0;
             }
         break; // IDOK and IDCANCEL from dialog keys do nothing
@@ -474,8 +441,9 @@ LRESULT FormWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SYSCOMMAND:
         // Minimised with the application window, which holds the task bar entry; it
         // shows this window again when restored.
-        if ((wParam & 0xFFF0) == SC_MINIMIZE && main_ && ApplicationWindow()) {
-            ShowWindow(ApplicationWindow(), SW_MINIMIZE);
+        if (HWND owner = GetWindow(hwnd_, GW_OWNER);
+            (wParam & 0xFFF0) == SC_MINIMIZE && main_ && owner) {
+            ShowWindow(owner, SW_MINIMIZE);
             return 0;
         }
         break;
@@ -492,20 +460,20 @@ LRESULT FormWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcW(hwnd_, message, wParam, lParam);
 }
 
-HWND Handle(const TWinControl &control) {
-    return static_cast<const ControlWindow &>(control.Native()).Handle();
+FormWindow *Window(NativeForm &form) {
+    return static_cast<FormWindow *>(&form);
 }
 
-FormWindow *Window(const TForm &form) {
-    return static_cast<FormWindow *>(&form.Native());
+HWND Handle(const NativeControl &control) {
+    return static_cast<const ControlWindow &>(control).Handle();
+}
+
+FormWindow *FormOf(HWND hwnd) {
+    wchar_t name[32];
+    HWND root = hwnd ? GetAncestor(hwnd, GA_ROOT) : nullptr;
+    if (!root || !GetClassNameW(root, name, 32) || std::wcscmp(name, FormClass) != 0)
+        return nullptr;
+    return reinterpret_cast<FormWindow *>(GetWindowLongPtrW(root, GWLP_USERDATA));
 }
 
 } // namespace vcl::win32
-
-namespace vcl {
-
-std::unique_ptr<NativeForm> CreateForm(TForm &form, const TFormDesign &design) {
-    return std::make_unique<win32::FormWindow>(form, design);
-}
-
-} // namespace vcl
