@@ -1,9 +1,11 @@
 // The Win32 card floor: one window of the main window's caption style and client size
 // that holds the 32 real cards, decoded as the program decodes them, and shows one at a
-// time where the program shows it. Written as well as such a window can be: moving to
-// the next card repaints only the new card's rectangle and the parts of the old one that
-// it leaves uncovered, the card with one SetDIBitsToDevice at the program's place. Shared
-// by the press floor (card_floor.cpp) and the in-process step (step.cpp).
+// time where the program shows it, beneath the three push buttons and two labels that the
+// main window shows above the cards as child windows of its own. Written as well as such
+// a window can be: moving to the next card repaints only the new card's rectangle and the
+// parts of the old one that it leaves uncovered, the card with one SetDIBitsToDevice at
+// the program's place, the system keeping it off the child windows. Shared by the press
+// floor (card_floor.cpp) and the in-process step (step.cpp).
 #pragma once
 
 #include "CardLayout.h"
@@ -51,6 +53,25 @@ public:
         hwnd_ = CreateWindowExW(0, wc.lpszClassName, L"card_floor", style, 204, 128,
                                 outer.right - outer.left, outer.bottom - outer.top, nullptr,
                                 nullptr, instance, this);
+        const struct {
+            const wchar_t *type, *text;
+            DWORD style;
+            RECT at;
+        } children[] = {
+            {L"BUTTON", L"suivant", WS_TABSTOP | BS_PUSHBUTTON, {240, 48, 313, 105}},
+            {L"BUTTON", L"Code", WS_TABSTOP | BS_PUSHBUTTON, {240, 112, 305, 137}},
+            {L"BUTTON", L"Alea", WS_TABSTOP | BS_PUSHBUTTON, {240, 144, 305, 169}},
+            {L"STATIC",
+             L"Con\u00e7u par l'\u00e9quipe de Morvelin",
+             SS_LEFT | SS_NOPREFIX,
+             {0, 360, 150, 377}},
+            {L"STATIC", L"12 07 2002", SS_LEFT | SS_NOPREFIX, {264, 376, 322, 393}},
+        };
+        for (const auto &child : children)
+            CreateWindowExW(0, child.type, child.text,
+                            WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | child.style, child.at.left,
+                            child.at.top, child.at.right - child.at.left,
+                            child.at.bottom - child.at.top, hwnd_, nullptr, instance, nullptr);
     }
     CardFloorWindow(const CardFloorWindow &) = delete;
     CardFloorWindow &operator=(const CardFloorWindow &) = delete;
