@@ -176,12 +176,13 @@ std::unique_ptr<NativeControl> FormWindow::CreateLabel(const LabelDescription &l
                                            nullptr);
 }
 
+// The region at once: each InvalidateRect is a call into the system's server.
 void FormWindow::Invalidate(const TRegion &region) {
-    for (const TRect &r : region.Rects()) {
-        const RECT rect{r.left - origin_.x, r.top - origin_.y, r.right - origin_.x,
-                        r.bottom - origin_.y};
-        InvalidateRect(hwnd_, &rect, FALSE);
-    }
+    if (region.Empty())
+        return;
+    HRGN area = ClientRegion(region, origin_);
+    InvalidateRgn(hwnd_, area, FALSE);
+    DeleteObject(area);
 }
 
 void FormWindow::SetExtent(TSize extent) {
@@ -333,25 +334,45 @@ void FormWindow::Activated() {
     }
 }
 
+// What to paint is what the paint's device context may draw on: the update region less
+// the child windows, kept with the context relative to its origin (the screen's, on
+// Windows). Read from there rather than asked for (GetUpdateRgn), it costs no call into
+// the system's server.
 void FormWindow::Paint() {
-    TRegion damage;
-    HRGN update = CreateRectRgn(0, 0, 0, 0);
-    if (GetUpdateRgn(hwnd_, update, FALSE) > NULLREGION) {
-        const DWORD size = GetRegionData(update, 0, nullptr);
-        std::vector<unsigned char> buffer(size);
-        auto *data = reinterpret_cast<RGNDATA *>(buffer.data());
-        if (size && GetRegionData(update, size, data)) {
-            const auto *rects = reinterpret_cast<const RECT *>(data->Buffer);
-            for (DWORD i = 0; i < data->rdh.nCount; ++i)
-                damage.Add({rects[i].left + origin_.x, rects[i].top + origin_.y,
-                            rects[i].right + origin_.x, rects[i].bottom + origin_.y});
-        }
-    }
-    DeleteObject(update);
     painting_ = true;
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(hwnd_, &ps);
     painting_ = false;
+    TRegion damage;
+    HRGN visible = CreateRectRgn(0, 0, 0, 0);
+    if (GetRandomRgn(dc, visible, SYSRGN) == 1) {
+        // The region is in the coordinates of the context's origin, as the context says.
+        POINT screen{0, 0};
+        GetDCOrgEx(dc, &screen);
+        // A few rectangles: read on the stack where they fit.
+        struct Data {
+            RGNDATAHEADER header;
+            RECT rects[16];
+        } small;
+        std::vector<unsigned char> large;
+        const DWORD size = GetRegionData(visible, 0, nullptr);
+        if (size > sizeof(small))
+            large.resize(size);
+        auto *data = large.empty() ? reinterpret_cast<RGNDATA *>(&small)
+                                   : reinterpret_cast<RGNDATA *>(large.data());
+        if (size && GetRegionData(visible, size, data)) {
+            // The system's regions are in bands already.
+            const auto *rects = reinterpret_cast<const RECT *>(data->Buffer);
+            const int dx = origin_.x - screen.x, dy = origin_.y - screen.y;
+            std::vector<TRect> bands;
+            bands.reserve(data->rdh.nCount);
+            for (DWORD i = 0; i < data->rdh.nCount; ++i)
+                bands.push_back({rects[i].left + dx, rects[i].top + dy, rects[i].right + dx,
+                                 rects[i].bottom + dy});
+            damage = TRegion::FromBands(std::move(bands));
+        }
+    }
+    DeleteObject(visible);
     if (damage.Empty())
         damage.Add(TRect{ps.rcPaint.left + origin_.x, ps.rcPaint.top + origin_.y,
                          ps.rcPaint.right + origin_.x, ps.rcPaint.bottom + origin_.y});
