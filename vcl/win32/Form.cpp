@@ -52,8 +52,10 @@ ControlWindow *ControlOf(HWND child) {
     return reinterpret_cast<ControlWindow *>(GetWindowLongPtrW(child, GWLP_USERDATA));
 }
 
+ATOM formAtom = 0; // the form windows' class, once registered
+
 ATOM RegisterFormClass(WNDPROC procedure) {
-    static const ATOM atom = [procedure] {
+    static const ATOM atom = formAtom = [procedure] {
         WNDCLASSEXW wc{};
         wc.cbSize = sizeof(wc);
         wc.lpfnWndProc = procedure;
@@ -66,9 +68,12 @@ ATOM RegisterFormClass(WNDPROC procedure) {
     return atom;
 }
 
+// The three keys read at once: each GetKeyState is a call into the system's server.
 Modifiers Held() {
-    return {GetKeyState(VK_SHIFT) < 0, GetKeyState(VK_CONTROL) < 0, GetKeyState(VK_MENU) < 0,
-            false};
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    return {(keys[VK_SHIFT] & 0x80) != 0, (keys[VK_CONTROL] & 0x80) != 0,
+            (keys[VK_MENU] & 0x80) != 0, false};
 }
 
 } // namespace
@@ -156,14 +161,16 @@ std::unique_ptr<NativeControl> FormWindow::CreateButton(const ButtonDescription 
 // Owner-drawn, to keep the margin around the text.
 std::unique_ptr<NativeControl> FormWindow::CreateLabel(const LabelDescription &label) {
     std::wstring text = Wide(label.caption);
-    HDC dc = GetDC(hwnd_);
+    // Measured on a memory context of the screen's: a window's context is a call into the
+    // system's server.
+    HDC dc = CreateCompatibleDC(nullptr);
     const HGDIOBJ old = SelectObject(dc, font_);
     SIZE extent{};
     GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc, &metrics);
     SelectObject(dc, old);
-    ReleaseDC(hwnd_, dc);
+    DeleteDC(dc);
     const int margin = static_cast<int>(std::lround(label.margin * scale_));
     const TPoint at = label.deviceAt;
     HWND hwnd = CreateWindowExW(
@@ -489,10 +496,11 @@ HWND Handle(const NativeControl &control) {
     return static_cast<const ControlWindow &>(control).Handle();
 }
 
+// Told by its class's atom, which the window keeps in the process, where its class name
+// is asked of the system's server.
 FormWindow *FormOf(HWND hwnd) {
-    wchar_t name[32];
     HWND root = hwnd ? GetAncestor(hwnd, GA_ROOT) : nullptr;
-    if (!root || !GetClassNameW(root, name, 32) || std::wcscmp(name, FormClass) != 0)
+    if (!root || !formAtom || GetClassLongPtrW(root, GCW_ATOM) != formAtom)
         return nullptr;
     return reinterpret_cast<FormWindow *>(GetWindowLongPtrW(root, GWLP_USERDATA));
 }
