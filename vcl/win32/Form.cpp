@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cwchar>
 #include <functional>
 
 namespace vcl::win32 {
