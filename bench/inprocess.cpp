@@ -161,14 +161,16 @@ void FirstDisplayProgram(benchmark::State &state) {
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(cards.size()));
 }
 
-// libjpeg alone, with the program's settings, each picture into a buffer of its own that
-// is kept, as the program keeps its bitmaps: both sides get fresh memory alike.
+// libjpeg with the program's settings, each picture into a buffer of its own that is
+// kept, as the program keeps its bitmaps (both sides get fresh memory alike), then that
+// buffer copied once, row by row, into the image of the picture's size: the least that a
+// program which keeps its picture and shows it must do.
 void FirstDisplayFloor(benchmark::State &state) {
     std::vector<Card> &cards = Cards();
     std::vector<std::unique_ptr<unsigned char[]>> buffers;
     buffers.reserve(cards.size());
     for (auto _ : state) {
-        for (const Card &card : cards) {
+        for (Card &card : cards) {
             jpeg_decompress_struct cinfo;
             jpeg_error_mgr errors;
             cinfo.err = jpeg_std_error(&errors);
@@ -187,6 +189,9 @@ void FirstDisplayFloor(benchmark::State &state) {
                 jpeg_read_scanlines(&cinfo, &row, 1);
             }
             jpeg_finish_decompress(&cinfo);
+            for (JDIMENSION y = 0; y < cinfo.output_height; ++y)
+                std::copy_n(buffers.back().get() + stride * y, stride,
+                            card.canvas.scanLine(static_cast<int>(y)));
             jpeg_destroy_decompress(&cinfo);
         }
         benchmark::ClobberMemory();

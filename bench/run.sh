@@ -2,8 +2,8 @@
 # Installs what is missing, builds what the benchmarks need with the default preset,
 # measures every figure against its floor in the same run, the two alternating, and
 # prints one table and one name=value line a figure. Usage: bench/run.sh
-# Once the Windows program is built (cmake --workflow --preset windows), it is measured
-# too, under Wine, against Windows floors built by that preset. Where emscripten and
+# Where the Windows build's packages are installed, the Windows program is built with the
+# windows preset and measured too, under Wine, against Windows floors built with it. Where emscripten and
 # chromium are installed, the site is built with the web preset and measured in headless
 # chromium (bench/web/web_bench.py). `bench/run.sh web` measures the site alone.
 set -eu
@@ -42,10 +42,15 @@ elif [ -n "$only" ]; then
     rm -rf "$work"
     exit 1
 fi
-if [ -z "$only" ] && [ -f "$win/src/morvelin.exe" ]; then
+# The Windows rows, wherever the Windows build's packages are installed (scripts/deps.sh
+# test installs them): the Windows program, its floors and the step are built here too,
+# so that a fresh clone measures them.
+if [ -z "$only" ] && command -v x86_64-w64-mingw32-g++-posix >/dev/null 2>&1 &&
+    command -v wine >/dev/null 2>&1; then
     windows=1
-    cmake --build --preset windows --target windows_benchmarks >>"$work/build.log" 2>&1 ||
-        { cat "$work/build.log" >&2; rm -rf "$work"; exit 1; }
+    echo "Building the Windows program and its floors ..." >&2
+    { cmake --preset windows && cmake --build --preset windows --target windows_benchmarks; } \
+        >>"$work/build.log" 2>&1 || { cat "$work/build.log" >&2; rm -rf "$work"; exit 1; }
 fi
 
 xvfb=""
@@ -129,8 +134,13 @@ if [ -z "$only" ]; then
         "$bin/bench/bench_press" "$press_rounds" 1 "$press_cycles" program:33="$work/wine-program" \
             floor:32="$work/wine-floor" >"$work/win_press"
         sed 's/^/win_press /' "$work/win_press" >>"$work/samples"
+
+        echo "Windows step, under Wine, $inprocess_rounds rounds each ..." >&2
+        wine "$win/bench/win32/bench_step.exe" "$inprocess_rounds" >"$work/win_step" 2>"$work/win_step.log" ||
+            { cat "$work/win_step.log" >&2; exit 1; }
+        tr -d '\r' <"$work/win_step" | sed 's/^/win_step /' >>"$work/samples"
     else
-        echo "Windows rows skipped: no $win/src/morvelin.exe (cmake --workflow --preset windows)" >&2
+        echo "Windows rows skipped: no Windows cross-compiler or no Wine (scripts/deps.sh test)" >&2
     fi
 
     offscreen() { env QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=1 QT_ENABLE_HIGHDPI_SCALING=0 "$@"; }
@@ -183,19 +193,20 @@ fi
 awk -v windows="$windows" -v web="$web" -v only="$only" '
     BEGIN {
         rows = only == "web" ? "" : "startup/floor step/floor press/floor press/limit first_display/floor memory/floor"
-        if (windows) rows = rows " win_startup/floor win_press/floor"
+        if (windows) rows = rows " win_startup/floor win_press/floor win_step/floor"
         if (web) rows = rows " web_startup/floor web_press/floor web_size/goal web_slow_window/goal web_slow_card/goal web_slow_longtask/goal"
         n = split(rows, order, " ")
         caption["startup/floor"] = "Start-up to first frame"; goal["startup/floor"] = 1.05
         caption["step/floor"] = "Step (suivant + repaint)"; goal["step/floor"] = 1.10
         caption["press/floor"] = "Press to screen (Xvfb)"; goal["press/floor"] = 1.10
         caption["press/limit"] = "Press to screen, Xlib limit"; goal["press/limit"] = "-"
-        caption["first_display/floor"] = "First display of a card"; goal["first_display/floor"] = 1.10
+        caption["first_display/floor"] = "First display of a card"; goal["first_display/floor"] = 1.05
         caption["memory/floor"] = "Peak memory, all cards shown"; goal["memory/floor"] = 1.05
         caption["win_startup/floor"] = "Windows start-up (Wine)"; goal["win_startup/floor"] = 1.10
         caption["win_press/floor"] = "Windows press to screen (Wine)"; goal["win_press/floor"] = 1.10
+        caption["win_step/floor"] = "Windows step (Wine)"; goal["win_step/floor"] = 1.10
         unit["startup"] = "ms"; unit["step"] = "us"; unit["press"] = "ms"; unit["first_display"] = "us"; unit["memory"] = "MiB"
-        unit["win_startup"] = "ms"; unit["win_press"] = "ms"
+        unit["win_startup"] = "ms"; unit["win_press"] = "ms"; unit["win_step"] = "us"
         caption["web_startup/floor"] = "Web start-up to first frame"; goal["web_startup/floor"] = 1.10
         caption["web_press/floor"] = "Web press to screen"; goal["web_press/floor"] = 1.10
         caption["web_size/goal"] = "Web site, gzipped"; goal["web_size/goal"] = 1.0
@@ -265,7 +276,7 @@ awk -v windows="$windows" -v web="$web" -v only="$only" '
             line = line sprintf("%s_%s_ratio=%.3f\n%s_%s_goal=%s\n%s_%s_met=%s\n", fig, kind, ratio, fig, kind, goal[order[r]],
                                 fig, kind, met)
         }
-        if (!windows && only != "web") print "Windows rows skipped: the Windows program is not built"
+        if (!windows && only != "web") print "Windows rows skipped: no Windows cross-compiler or no Wine (scripts/deps.sh test)"
         if (!web) print "Web rows skipped: the site cannot be built here"
         printf "\n%s", line
         exit bad

@@ -7,6 +7,11 @@
 
 namespace vcl::win32 {
 
+// A region of the form's content as one system region in client coordinates, the content
+// shifted by the scroll position `origin`. Each call into the system with a region costs
+// one setting-up of its clipping, where the same call a rectangle at a time costs one each.
+HRGN ClientRegion(const TRegion &region, POINT origin);
+
 // Draws in client coordinates, the content shifted by the scroll position.
 class Painter : public Canvas {
 public:

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cwchar>
 #include <functional>
 
 namespace vcl::win32 {
@@ -52,8 +51,10 @@ ControlWindow *ControlOf(HWND child) {
     return reinterpret_cast<ControlWindow *>(GetWindowLongPtrW(child, GWLP_USERDATA));
 }
 
+ATOM formAtom = 0; // the form windows' class, once registered
+
 ATOM RegisterFormClass(WNDPROC procedure) {
-    static const ATOM atom = [procedure] {
+    static const ATOM atom = formAtom = [procedure] {
         WNDCLASSEXW wc{};
         wc.cbSize = sizeof(wc);
         wc.lpfnWndProc = procedure;
@@ -66,9 +67,12 @@ ATOM RegisterFormClass(WNDPROC procedure) {
     return atom;
 }
 
+// The three keys read at once: each GetKeyState is a call into the system's server.
 Modifiers Held() {
-    return {GetKeyState(VK_SHIFT) < 0, GetKeyState(VK_CONTROL) < 0, GetKeyState(VK_MENU) < 0,
-            false};
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    return {(keys[VK_SHIFT] & 0x80) != 0, (keys[VK_CONTROL] & 0x80) != 0,
+            (keys[VK_MENU] & 0x80) != 0, false};
 }
 
 } // namespace
@@ -156,14 +160,16 @@ std::unique_ptr<NativeControl> FormWindow::CreateButton(const ButtonDescription 
 // Owner-drawn, to keep the margin around the text.
 std::unique_ptr<NativeControl> FormWindow::CreateLabel(const LabelDescription &label) {
     std::wstring text = Wide(label.caption);
-    HDC dc = GetDC(hwnd_);
+    // Measured on a memory context of the screen's: a window's context is a call into the
+    // system's server.
+    HDC dc = CreateCompatibleDC(nullptr);
     const HGDIOBJ old = SelectObject(dc, font_);
     SIZE extent{};
     GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc, &metrics);
     SelectObject(dc, old);
-    ReleaseDC(hwnd_, dc);
+    DeleteDC(dc);
     const int margin = static_cast<int>(std::lround(label.margin * scale_));
     const TPoint at = label.deviceAt;
     HWND hwnd = CreateWindowExW(
@@ -176,12 +182,13 @@ std::unique_ptr<NativeControl> FormWindow::CreateLabel(const LabelDescription &l
                                            nullptr);
 }
 
+// The region at once: each InvalidateRect is a call into the system's server.
 void FormWindow::Invalidate(const TRegion &region) {
-    for (const TRect &r : region.Rects()) {
-        const RECT rect{r.left - origin_.x, r.top - origin_.y, r.right - origin_.x,
-                        r.bottom - origin_.y};
-        InvalidateRect(hwnd_, &rect, FALSE);
-    }
+    if (region.Empty())
+        return;
+    HRGN area = ClientRegion(region, origin_);
+    InvalidateRgn(hwnd_, area, FALSE);
+    DeleteObject(area);
 }
 
 void FormWindow::SetExtent(TSize extent) {
@@ -333,25 +340,45 @@ void FormWindow::Activated() {
     }
 }
 
+// What to paint is what the paint's device context may draw on: the update region less
+// the child windows, kept with the context relative to its origin (the screen's, on
+// Windows). Read from there rather than asked for (GetUpdateRgn), it costs no call into
+// the system's server.
 void FormWindow::Paint() {
-    TRegion damage;
-    HRGN update = CreateRectRgn(0, 0, 0, 0);
-    if (GetUpdateRgn(hwnd_, update, FALSE) > NULLREGION) {
-        const DWORD size = GetRegionData(update, 0, nullptr);
-        std::vector<unsigned char> buffer(size);
-        auto *data = reinterpret_cast<RGNDATA *>(buffer.data());
-        if (size && GetRegionData(update, size, data)) {
-            const auto *rects = reinterpret_cast<const RECT *>(data->Buffer);
-            for (DWORD i = 0; i < data->rdh.nCount; ++i)
-                damage.Add({rects[i].left + origin_.x, rects[i].top + origin_.y,
-                            rects[i].right + origin_.x, rects[i].bottom + origin_.y});
-        }
-    }
-    DeleteObject(update);
     painting_ = true;
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(hwnd_, &ps);
     painting_ = false;
+    TRegion damage;
+    HRGN visible = CreateRectRgn(0, 0, 0, 0);
+    if (GetRandomRgn(dc, visible, SYSRGN) == 1) {
+        // The region is in the coordinates of the context's origin, as the context says.
+        POINT screen{0, 0};
+        GetDCOrgEx(dc, &screen);
+        // A few rectangles: read on the stack where they fit.
+        struct Data {
+            RGNDATAHEADER header;
+            RECT rects[16];
+        } small;
+        std::vector<unsigned char> large;
+        const DWORD size = GetRegionData(visible, 0, nullptr);
+        if (size > sizeof(small))
+            large.resize(size);
+        auto *data = large.empty() ? reinterpret_cast<RGNDATA *>(&small)
+                                   : reinterpret_cast<RGNDATA *>(large.data());
+        if (size && GetRegionData(visible, size, data)) {
+            // The system's regions are in bands already.
+            const auto *rects = reinterpret_cast<const RECT *>(data->Buffer);
+            const int dx = origin_.x - screen.x, dy = origin_.y - screen.y;
+            std::vector<TRect> bands;
+            bands.reserve(data->rdh.nCount);
+            for (DWORD i = 0; i < data->rdh.nCount; ++i)
+                bands.push_back({rects[i].left + dx, rects[i].top + dy, rects[i].right + dx,
+                                 rects[i].bottom + dy});
+            damage = TRegion::FromBands(std::move(bands));
+        }
+    }
+    DeleteObject(visible);
     if (damage.Empty())
         damage.Add(TRect{ps.rcPaint.left + origin_.x, ps.rcPaint.top + origin_.y,
                          ps.rcPaint.right + origin_.x, ps.rcPaint.bottom + origin_.y});
@@ -468,10 +495,11 @@ HWND Handle(const NativeControl &control) {
     return static_cast<const ControlWindow &>(control).Handle();
 }
 
+// Told by its class's atom, which the window keeps in the process, where its class name
+// is asked of the system's server.
 FormWindow *FormOf(HWND hwnd) {
-    wchar_t name[32];
     HWND root = hwnd ? GetAncestor(hwnd, GA_ROOT) : nullptr;
-    if (!root || !GetClassNameW(root, name, 32) || std::wcscmp(name, FormClass) != 0)
+    if (!root || !formAtom || GetClassLongPtrW(root, GCW_ATOM) != formAtom)
         return nullptr;
     return reinterpret_cast<FormWindow *>(GetWindowLongPtrW(root, GWLP_USERDATA));
 }
