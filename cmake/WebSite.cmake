@@ -31,6 +31,13 @@ add_custom_command(
             $<TARGET_FILE_BASE_NAME:morvelin>.wasm
     DEPENDS site_title
     VERBATIM)
+# The last commit's time dates the zip's entries, so a commit assembles the site anew.
+set(site_epoch ${PROJECT_BINARY_DIR}/site-epoch.txt)
+add_custom_target(site_epoch
+    COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DOUTPUT=${site_epoch}
+            -P ${CMAKE_CURRENT_LIST_DIR}/site-epoch.cmake
+    BYPRODUCTS ${site_epoch}
+    VERBATIM)
 set(site_files index.html manifest.webmanifest morvelin.svg morvelin-48.png icon-192.png
     icon-512.png morvelin.js morvelin.wasm sw.js)
 list(TRANSFORM site_files PREPEND ${MORVELIN_SITE_DIR}/)
@@ -41,7 +48,7 @@ add_custom_command(
             ${site_title_file} ${site_sources} $<TARGET_FILE:morvelin>
             $<TARGET_FILE_DIR:morvelin>/morvelin.wasm
     DEPENDS morvelin ${site_sources} ${web}/sw.js.in ${web}/manifest.webmanifest.in
-            ${site_title_file} ${CMAKE_CURRENT_LIST_DIR}/web-site.py
+            ${site_title_file} ${site_epoch} ${CMAKE_CURRENT_LIST_DIR}/web-site.py
     COMMENT "Assembling the site in ${MORVELIN_SITE_DIR}"
     VERBATIM)
 add_custom_target(site ALL DEPENDS ${MORVELIN_SITE_ZIP})
