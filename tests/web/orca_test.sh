@@ -31,8 +31,19 @@ lines="$suit, $values"
 # press KEY EXPECTED: as in tests/orca_test.sh, waits up to 10 s for Orca to say EXPECTED
 # after KEY, then a little longer for the rest, which must not hold the code lines unless
 # they are expected.
+quiet() {
+    local before
+    for _ in $(seq 30); do
+        before=$(log_end)
+        sleep 1
+        [ "$(spoken "$before")" = "" ] && return
+    done
+}
+
+# Each key once Orca has said all it had to: what it says next is that key's.
 press() {
     local key=$1 expected=$2 from
+    quiet
     from=$(log_end)
     xdotool key "$key"
     for _ in $(seq 100); do spoken "$from" | grep -qF -- "$expected" && break; sleep 0.1; done
@@ -51,7 +62,7 @@ start_orca
     --password-store=basic --ozone-platform=x11 --window-position=0,0 --window-size=600,500 \
     "http://127.0.0.1:$(cat "$work/port")/index.html" >"$work/chromium.log" 2>&1 </dev/null &
 app=$!
-window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Morvelin 32 cartes' | head -1)
+window=$(find_window 30 --onlyvisible --name '^Morvelin 32 cartes')
 [ -n "$window" ] || { fail "no chromium window titled 'Morvelin 32 cartes'"; tail -5 "$work/chromium.log"; exit 1; }
 xdotool windowfocus --sync "$window"
 
@@ -61,14 +72,6 @@ for _ in $(seq 300); do
     sleep 0.1
 done
 # And has said all it says on meeting it: a second of silence.
-quiet() {
-    local before
-    for _ in $(seq 30); do
-        before=$(log_end)
-        sleep 1
-        [ "$(spoken "$before")" = "" ] && return
-    done
-}
 quiet
 echo "at start: $(spoken 1 | paste -sd '|')"
 spoken 1 | grep -A99 -F "Morvelin 32 cartes" | grep -qxF "suivant" ||

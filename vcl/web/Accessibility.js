@@ -35,15 +35,16 @@ mergeInto(LibraryManager.library, {
     }
   },
 
-  // Each line said goes into the live region as an element of its own; only the last few
-  // are kept.
+  // Each line said goes into the live region as an element of its own, in place of the one
+  // before: a screen reader reading the page then meets only what is true now, never a
+  // card gone or code lines hidden since.
   morvelin_announce__deps: ['$MorvelinAnnouncer', '$MorvelinText'],
   morvelin_announce: function(handle, line) {
     const region = MorvelinAnnouncer.region();
     const said = document.createElement('div');
     said.textContent = MorvelinText.read(line);
     region.appendChild(said);
-    while (region.childElementCount > 4)
+    while (region.childElementCount > 1)
       region.firstElementChild.remove();
   },
 });
