@@ -3,8 +3,10 @@
 // arrived. The browser backend adopts each element by its id (vcl/web/Form.js) and places
 // it where it already is. The window is made here as the program makes it, from the one
 // design (TForm1::Design), on the recording backend: its controls in creation order, the
-// buttons in tab order among their places, those that its OnCreate hides hidden. Places are
-// in design pixels; the page's script scales them by the layer's rule.
+// buttons in tab order among their places, the first of them focused (autofocus: the
+// browser focuses it as it first lays the page out, with no layout of its own), those that
+// its OnCreate hides hidden. Places are in design pixels; the page's script scales them by
+// the layer's rule.
 // Run under node while the site is built: site_window TEMPLATE STYLE OUTPUT
 #include "Unit1.h"
 #include "recording/Form.h"
@@ -94,8 +96,8 @@ int main(int argc, char **argv) {
             out << "<button type=\"button\" id=\"" << Escaped(d.name) << "\" class=\"vcl-button"
                 << (first ? " vcl-focus" : "") << "\" data-area=\"" << d.left << ' ' << d.top << ' '
                 << d.left + d.width << ' ' << d.top + d.height << '"'
-                << (control->TabStop() ? "" : " tabindex=\"-1\"") << hidden << '>'
-                << Escaped(d.caption) << "</button>\n";
+                << (control->TabStop() ? "" : " tabindex=\"-1\"") << (first ? " autofocus" : "")
+                << hidden << '>' << Escaped(d.caption) << "</button>\n";
         } else {
             const std::string color = vcl::web::Css(d.fontColor);
             out << "<div id=\"" << Escaped(d.name) << "\" class=\"vcl-label\" data-at=\"" << d.left
