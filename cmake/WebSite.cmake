@@ -15,7 +15,7 @@ target_link_options(morvelin PRIVATE -sENVIRONMENT=web -sFILESYSTEM=0 -sDYNAMIC_
 
 set(web ${PROJECT_SOURCE_DIR}/src/web)
 set(icons ${PROJECT_SOURCE_DIR}/data/icons)
-set(site_sources ${web}/index.html ${icons}/morvelin.svg ${icons}/morvelin-48.png
+set(site_sources ${PROJECT_BINARY_DIR}/index.html ${icons}/morvelin.svg ${icons}/morvelin-48.png
     ${icons}/icon-192.png ${icons}/icon-512.png)
 
 # The installed app is named by the application's title, which the program's rule makes
@@ -37,6 +37,20 @@ add_custom_target(site_epoch
     COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DOUTPUT=${site_epoch}
             -P ${CMAKE_CURRENT_LIST_DIR}/site-epoch.cmake
     BYPRODUCTS ${site_epoch}
+    VERBATIM)
+# The page carries the window as the program first shows it, made by the program itself
+# from its design on the recording backend, under node: the page shows it before the module
+# has arrived, and the browser backend adopts it. The backend's look (Form.css) goes with it.
+add_executable(site_window ${web}/site_window.cpp)
+target_link_libraries(site_window PRIVATE unit1)
+set_target_properties(site_window PROPERTIES VCL_BACKEND recording)
+target_link_options(site_window PRIVATE -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1)
+set(site_style ${PROJECT_SOURCE_DIR}/vcl/web/Form.css)
+add_custom_command(
+    OUTPUT ${PROJECT_BINARY_DIR}/index.html
+    COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:site_window> ${web}/index.html
+            ${site_style} ${PROJECT_BINARY_DIR}/index.html
+    DEPENDS site_window ${web}/index.html ${site_style}
     VERBATIM)
 set(site_files index.html manifest.webmanifest morvelin.svg morvelin-48.png icon-192.png
     icon-512.png morvelin.js morvelin.wasm sw.js)

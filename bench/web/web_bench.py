@@ -198,18 +198,14 @@ SLOW = dict(latency=150, downloadThroughput=1.6e6 / 8, uploadThroughput=750e3 / 
 
 def slow_load(pages, url, probe):
     """A first load on a slow phone network with the CPU 4 times slower: the frame with
-    the controls, the first frame with card 1 while Enter is pressed every 80 ms from the
-    start, and the longest task until then."""
+    the controls; the first frame with card 1, Enter pressed once as soon as the controls
+    show (the page keeps a press made before the program runs, and hands it on); and the
+    longest task until then."""
     page, start = pages.open(url, network=SLOW, cpu=4, probe=probe)
     page.wait_event("Page.frameNavigated", start=start)
-    first = None
-    deadline = time.monotonic() + 60
-    while first is None:
-        page.key("Enter")
-        time.sleep(0.08)
-        first = bench_value(page, "card")
-        if time.monotonic() > deadline:
-            raise cdp.Failure("no card within 60 s on the slow network")
+    cdp.poll(lambda: bench_value(page, "controls"), timeout=60, interval=0.01, what="the controls on the slow network")
+    page.key("Enter")
+    first = cdp.poll(lambda: bench_value(page, "card"), timeout=60, what="card 1 on the slow network")
     controls = bench_value(page, "controls")
     longest = max([d for s, d in bench_value(page, "longtasks") if s < first] or [0])
     pages.close(page)

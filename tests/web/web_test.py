@@ -85,7 +85,7 @@ class Site:
     it, loaded and running."""
 
     def __init__(self, args, width=800, height=600, scale=1, mobile=False, folder=None,
-                 before_load=None):
+                 before_load=None, wait=True):
         self.args = args
         self.design = args.design
         self.stack = contextlib.ExitStack()
@@ -97,7 +97,11 @@ class Site:
                 self.page.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
             if before_load:
                 before_load(self)
-            self.load()
+            if wait:
+                self.load()
+            else:
+                self.before = time.monotonic()
+                self.page.navigate(self.server.origin + "/index.html")
         except BaseException:
             self.stack.close()
             raise
@@ -112,11 +116,13 @@ class Site:
         self.ready = time.monotonic()
 
     def wait_ready(self):
-        # The program has shown its window: the last controls of the design show.
+        # The program has shown its window: the last controls of the design show, and the
+        # window is no longer busy (the page shows it before the program runs).
         self.page.wait_for(
             "['Form1', 'Button3', 'StaticText4'].every(id => { const e = document.getElementById(id);"
-            " return e && e.getClientRects().length > 0 && getComputedStyle(e).visibility === 'visible'; })",
-            what="the page's window shown (Form1, Button3, StaticText4)",
+            " return e && e.getClientRects().length > 0 && getComputedStyle(e).visibility === 'visible'; })"
+            " && !document.getElementById('Form1').hasAttribute('aria-busy')",
+            what="the page's window shown by the program (Form1, Button3, StaticText4, not busy)",
         )
         self.page.settle()
 
@@ -373,6 +379,56 @@ def test_start(args):
             site.page.key("Tab")
             site.page.settle()
             check(site.page.screenshot(around).rgb != ringed, "no focus ring drawn on Button1 at start")
+
+
+def test_early(args):
+    """The page shows the window before the module has arrived (its request held back here):
+    the controls at their scaled places, "suivant" focused, the code lines hidden; once the
+    program runs, not a pixel of it changes, and the presses made meanwhile are handled in
+    their order."""
+
+    def hold_module(site):
+        site.page.send("Fetch.enable", patterns=[{"urlPattern": "*.wasm*", "requestStage": "Request"}])
+
+    for scale, pressing in ((1, False), (1.5, False), (2, False), (1, True), (3, True)):
+        name = f"ratio {scale}" + (", Enter on suivant then a click on Code meanwhile" if pressing else "")
+        with row(name), Site(args, scale=scale, before_load=hold_module, wait=False) as site:
+            paused = site.page.wait_event("Fetch.requestPaused")
+            site.page.settle()
+            d = site.design
+            check(site.js("document.getElementById('Form1').getAttribute('aria-busy')") == "true",
+                  "the window is not marked busy while the module has not arrived")
+            # At a whole ratio the design's places are whole CSS pixels; at any ratio the
+            # program leaves every control where the page put it.
+            controls = [ident for ident, _ in BUTTONS] + ["StaticText3", "StaticText4"]
+            places = {ident: site.rect(ident) for ident in controls}
+            for ident in controls if scale == int(scale) else ():
+                want = list(d.rect[ident]) if ident.startswith("Button") else list(d.rect[ident][:2])
+                got = places[ident] and places[ident][: len(want)]
+                check(got == want, f"before the module, {ident} lies at {places[ident]}, not at {want}")
+            check(site.lines_shown() == (False, False), "code lines shown before the module")
+            check(site.focused() == "Button1", f"the focus is on {site.focused()!r} before the module, not Button1")
+            before = site.page.screenshot()
+            if pressing:
+                site.page.key("Enter")
+                site.click("Button2")
+                site.page.settle()
+                check(site.cards_differ([]) is None, "a card shows before the module has arrived")
+            site.page.send("Fetch.continueRequest", requestId=paused["requestId"])
+            site.wait_ready()
+            site.ready = time.monotonic()
+            if pressing:
+                # In order: "suivant" shows card 1 and hides the code lines, then "Code" shows them.
+                site.expect_cards([1], "after the presses made before the module")
+                poll(lambda: site.lines_shown() == (True, True), what="the code lines, shown by the later press")
+                check(site.focused() == "Button2", f"the focus is on {site.focused()!r}, not on the clicked Code")
+            moved = {i: site.rect(i) for i in controls if site.rect(i) != places[i]}
+            check(not moved, f"controls moved as the program took the window over: {moved} from {places}")
+            if not pressing:
+                after = site.page.screenshot()
+                bad = sum(1 for a, b in zip(before.rgb, after.rgb) if a != b)
+                check((after.width, after.height) == (before.width, before.height) and not bad,
+                      f"ratio {scale}: {bad} bytes of the screen changed as the program took the window over")
 
 
 def test_steps(args):

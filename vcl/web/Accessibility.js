@@ -1,7 +1,7 @@
 // The page's side of what screen readers are told (Accessibility.cpp).
 mergeInto(LibraryManager.library, {
-  // A polite live region, there from the time the window shows, so that screen readers
-  // watch it before anything is said.
+  // A polite live region, there from the time the window shows (or the page's own), so
+  // that screen readers watch it before anything is said.
   $MorvelinAnnouncer: {
     region: function() {
       let region = document.getElementById('Announcer');
@@ -10,9 +10,7 @@ mergeInto(LibraryManager.library, {
         region.id = 'Announcer';
         region.setAttribute('role', 'status');
         region.setAttribute('aria-live', 'polite');
-        // Seen by screen readers only.
-        region.style.cssText = 'position: absolute; left: 0; top: 0; width: 1px; height: 1px;' +
-                               ' overflow: hidden; clip-path: inset(50%); white-space: nowrap;';
+        region.className = 'vcl-announcer'; // seen by screen readers only (Form.css)
         document.body.appendChild(region);
       }
       return region;

@@ -2,6 +2,7 @@
 #include "Form.h"
 
 #include "Canvas.h"
+#include "Look.h"
 #include "Page.h"
 
 #include <emscripten/emscripten.h>
@@ -13,22 +14,6 @@
 namespace vcl::web {
 
 namespace {
-
-// The design face first, then the faces that stand in for it, as on Linux: the browser
-// takes the first one installed, for each character.
-std::string FontFamily(std::string_view preferred) {
-    std::string family = "\"" + std::string(preferred) + "\"";
-    for (const char *face : {"Microsoft Sans Serif", "Liberation Sans", "Arimo", "DejaVu Sans"})
-        family += std::string(", \"") + face + "\"";
-    return family + ", sans-serif";
-}
-
-std::string Css(TColor c) {
-    if (c.IsDefault())
-        return "";
-    return "rgb(" + std::to_string(c.red) + "," + std::to_string(c.green) + "," +
-           std::to_string(c.blue) + ")";
-}
 
 EM_BOOL OnFrame(double, void *form) {
     static_cast<Form *>(form)->Paint();

@@ -10,6 +10,9 @@
 // microtasks, the error box as a modal <dialog>, the title from the module's URL
 // (Application); the canvas named after the picture on top and each line said in a polite
 // live region (Accessibility). Each .cpp has its page side in the .js of the same name.
+// Where the page holds the window already (the site's index.html shows it before the
+// module has arrived), its elements are adopted by their ids, and the presses the page kept
+// meanwhile are handed on in order once the window shows (Form.js).
 // Leaves out: the icon's pixels (the site's own icon files are the page's icons). Run and
 // the error box return at once: the browser runs the event loop. The scale is the page's
 // device pixel ratio, and follows it when it changes (the browser's zoom, another screen).

@@ -1,7 +1,12 @@
 // The page's side of the window (Form.cpp): the client area, its canvas, its buttons and
 // labels, the keys and the focus, how far the page scrolls. Sizes come from the C++ side
 // in device pixels and are set as CSS pixels at the page's device pixel ratio, so that
-// every control lies on the device pixels the layer placed it on.
+// every control lies on the device pixels the layer placed it on. The page's look is
+// Form.css, which the page carries. Where the page already holds the window (its element
+// of the form's name, with the controls' elements by their names, as the site's
+// index.html does, so that it shows before the module has arrived), those elements are
+// adopted as they are, and the presses the page kept meanwhile (window.MorvelinPresses)
+// are handed to the program in their order once the window shows.
 mergeInto(LibraryManager.library, {
   // UTF-8 text in the module's memory, both ways. (Emscripten's own functions for it are
   // part of the runtime in some releases and a library to ask for in others.)
@@ -27,54 +32,42 @@ mergeInto(LibraryManager.library, {
       MorvelinPage.elements.push(element);
       return MorvelinPage.elements.length - 1;
     },
-    // The window's look: the button face, the design's font, controls at fixed places.
-    style: function() {
-      if (document.getElementById('vcl-style'))
-        return;
-      const style = document.createElement('style');
-      style.id = 'vcl-style';
-      style.textContent = [
-        '.vcl-holder { position: absolute; left: 0; top: 0; overflow: hidden; }',
-        '.vcl-form { position: absolute; left: 0; top: 0; overflow: hidden;',
-        '  background: ButtonFace; color: CanvasText; }',
-        '.vcl-form > * { position: absolute; margin: 0; box-sizing: border-box; }',
-        '.vcl-form > canvas { left: 0; top: 0; }',
-        '.vcl-button { padding: 0; border: 1px solid #767676; border-radius: 0;',
-        '  background: ButtonFace; color: ButtonText; font: inherit; white-space: pre;',
-        '  touch-action: manipulation; -webkit-tap-highlight-color: transparent; }',
-        '.vcl-button:active { background: #dcdcdc; }',
-        // The focused button wears its focus frame from the start, as on the desktop,
-        // also while the page's window is not the active one.
-        '.vcl-button:focus, .vcl-button.vcl-focus {',
-        '  outline: 1px dotted ButtonText; outline-offset: -4px; }',
-        '.vcl-label { white-space: pre; line-height: normal; background: ButtonFace;',
-        '  cursor: default; }',
-      ].join('\n');
-      document.head.appendChild(style);
+    // A style property set only where it changes, so that an element already in place
+    // (the page's own window, adopted) is not laid out again.
+    set: function(style, property, value) {
+      if (style[property] !== value)
+        style[property] = value;
     },
   },
 
   morvelin_form_create__deps: ['$MorvelinPage', '$MorvelinText'],
   morvelin_form_create: function(name, caption, fontFamily) {
-    MorvelinPage.style();
-    document.title = MorvelinText.read(caption);
-    // The holder clips the client area to the extent of the visible controls, so that
-    // the page scrolls over that extent, as the window does, and no further.
-    const holder = document.createElement('div');
-    holder.className = 'vcl-holder';
-    const form = document.createElement('div');
-    form.id = MorvelinText.read(name);
-    form.className = 'vcl-form';
-    form.style.fontFamily = MorvelinText.read(fontFamily);
-    // Laid out from the start, so that labels can be measured, but not seen till shown.
-    form.style.visibility = 'hidden';
-    const canvas = document.createElement('canvas');
-    canvas.id = 'Pictures';
-    canvas.setAttribute('role', 'img');
-    canvas.setAttribute('aria-hidden', 'true');
-    form.appendChild(canvas);
-    holder.appendChild(form);
-    document.body.appendChild(holder);
+    if (document.title !== MorvelinText.read(caption))
+      document.title = MorvelinText.read(caption);
+    let form = document.getElementById(MorvelinText.read(name));
+    let holder, canvas;
+    if (form) {
+      holder = form.parentElement;
+      canvas = form.querySelector('canvas');
+    } else {
+      // The holder clips the client area to the extent of the visible controls, so that
+      // the page scrolls over that extent, as the window does, and no further.
+      holder = document.createElement('div');
+      holder.className = 'vcl-holder';
+      form = document.createElement('div');
+      form.id = MorvelinText.read(name);
+      form.className = 'vcl-form';
+      form.style.fontFamily = MorvelinText.read(fontFamily);
+      // Laid out from the start, so that labels can be measured, but not seen till shown.
+      form.style.visibility = 'hidden';
+      canvas = document.createElement('canvas');
+      canvas.id = 'Pictures';
+      canvas.setAttribute('role', 'img');
+      canvas.setAttribute('aria-hidden', 'true');
+      form.appendChild(canvas);
+      holder.appendChild(form);
+      document.body.appendChild(holder);
+    }
     form.vclCanvas = canvas;
     form.vclContext = canvas.getContext('2d', {alpha: true});
     form.vclHolder = holder;
@@ -112,31 +105,57 @@ mergeInto(LibraryManager.library, {
   morvelin_form_layout__deps: ['$MorvelinPage'],
   morvelin_form_layout: function(handle, ratio, width, height, fontPx) {
     const form = MorvelinPage.elements[handle];
+    const set = MorvelinPage.set;
     form.vclRatio = ratio;
-    form.style.width = (width / ratio) + 'px';
-    form.style.height = (height / ratio) + 'px';
-    form.style.fontSize = fontPx + 'px';
+    set(form.style, 'width', (width / ratio) + 'px');
+    set(form.style, 'height', (height / ratio) + 'px');
+    set(form.style, 'fontSize', fontPx + 'px');
     // One backing pixel to one device pixel: the canvas's CSS size is its backing size
-    // over the ratio.
+    // over the ratio. (Setting a backing size clears the canvas, even to the same size.)
     const canvas = form.vclCanvas;
-    canvas.width = width;
-    canvas.height = height;
-    canvas.style.width = (width / ratio) + 'px';
-    canvas.style.height = (height / ratio) + 'px';
+    if (canvas.width !== width)
+      canvas.width = width;
+    if (canvas.height !== height)
+      canvas.height = height;
+    set(canvas.style, 'width', (width / ratio) + 'px');
+    set(canvas.style, 'height', (height / ratio) + 'px');
     if (!form.vclExtentSet) {
-      form.vclHolder.style.width = form.style.width;
-      form.vclHolder.style.height = form.style.height;
+      set(form.vclHolder.style, 'width', form.style.width);
+      set(form.vclHolder.style, 'height', form.style.height);
     }
   },
 
-  morvelin_form_show__deps: ['$MorvelinPage'],
+  morvelin_form_show__deps: ['$MorvelinPage', '$MorvelinTimers'],
   morvelin_form_show: function(handle) {
     const form = MorvelinPage.elements[handle];
-    form.style.visibility = '';
+    MorvelinPage.set(form.style, 'visibility', '');
+    form.removeAttribute('aria-busy');
     form.vclShown = true;
-    if (form.vclFirst) {
+    // The first in tab order has the focus, unless the page's window gave it to another
+    // button already.
+    const focused = document.activeElement;
+    if (form.vclFirst && !(focused && focused.vclButton && form.contains(focused))) {
       form.vclFirst.focus({preventScroll: true});
       form.vclFirst.classList.add('vcl-focus');
+    }
+    // The presses made on the page's window before the program ran, in their order, once
+    // main is over and before any event that comes after.
+    const waiting = window.MorvelinPresses;
+    if (waiting && waiting.open) {
+      waiting.open = false;
+      queueMicrotask(function() {
+        waiting.presses.splice(0).forEach(function(press) {
+          const button = document.getElementById(press.id);
+          if (!button || !button.vclButton || button.hidden)
+            return;
+          MorvelinTimers.catchUp();
+          if (press.enter)
+            _morvelin_web_enter(button.vclButton, press.enter[0], press.enter[1],
+                                press.enter[2], press.enter[3]);
+          else
+            _morvelin_web_press(button.vclButton);
+        });
+      });
     }
   },
 
@@ -144,18 +163,25 @@ mergeInto(LibraryManager.library, {
   morvelin_form_set_extent: function(handle, width, height) {
     const form = MorvelinPage.elements[handle];
     form.vclExtentSet = true;
-    form.vclHolder.style.width = (width / form.vclRatio) + 'px';
-    form.vclHolder.style.height = (height / form.vclRatio) + 'px';
+    MorvelinPage.set(form.vclHolder.style, 'width', (width / form.vclRatio) + 'px');
+    MorvelinPage.set(form.vclHolder.style, 'height', (height / form.vclRatio) + 'px');
   },
 
   morvelin_button_create__deps: ['$MorvelinPage', '$MorvelinTimers', '$MorvelinText'],
   morvelin_button_create: function(handle, pressed, name, caption, tabStop) {
     const form = MorvelinPage.elements[handle];
-    const button = document.createElement('button');
-    button.type = 'button';
-    button.id = MorvelinText.read(name);
-    button.className = 'vcl-button';
-    button.textContent = MorvelinText.read(caption);
+    const id = MorvelinText.read(name);
+    const text = MorvelinText.read(caption);
+    let button = document.getElementById(id);
+    if (!button) {
+      button = document.createElement('button');
+      button.type = 'button';
+      button.id = id;
+      button.className = 'vcl-button';
+      form.appendChild(button);
+    }
+    if (button.textContent !== text)
+      button.textContent = text;
     if (!tabStop)
       button.tabIndex = -1;
     button.vclButton = pressed;
@@ -165,39 +191,45 @@ mergeInto(LibraryManager.library, {
       MorvelinTimers.catchUp();
       _morvelin_web_press(pressed);
     });
-    form.appendChild(button);
     return MorvelinPage.add(button);
   },
 
   morvelin_label_create__deps: ['$MorvelinPage', '$MorvelinText'],
   morvelin_label_create: function(handle, name, caption, color) {
     const form = MorvelinPage.elements[handle];
-    const label = document.createElement('div');
-    label.id = MorvelinText.read(name);
-    label.className = 'vcl-label';
-    label.textContent = MorvelinText.read(caption);
-    const css = MorvelinText.read(color);
-    if (css)
-      label.style.color = css;
-    form.appendChild(label);
+    const id = MorvelinText.read(name);
+    const text = MorvelinText.read(caption);
+    let label = document.getElementById(id);
+    if (!label) {
+      label = document.createElement('div');
+      label.id = id;
+      label.className = 'vcl-label';
+      form.appendChild(label);
+    }
+    if (label.textContent !== text)
+      label.textContent = text;
+    MorvelinPage.set(label.style, 'color', MorvelinText.read(color));
     return MorvelinPage.add(label);
   },
 
   morvelin_element_place__deps: ['$MorvelinPage'],
   morvelin_element_place: function(handle, ratio, left, top, width, height, padding) {
     const style = MorvelinPage.elements[handle].style;
-    style.left = (left / ratio) + 'px';
-    style.top = (top / ratio) + 'px';
+    const set = MorvelinPage.set;
+    set(style, 'left', (left / ratio) + 'px');
+    set(style, 'top', (top / ratio) + 'px');
     if (width >= 0) {
-      style.width = (width / ratio) + 'px';
-      style.height = (height / ratio) + 'px';
+      set(style, 'width', (width / ratio) + 'px');
+      set(style, 'height', (height / ratio) + 'px');
     }
-    style.padding = (padding / ratio) + 'px';
+    set(style, 'padding', (padding / ratio) + 'px');
   },
 
   morvelin_element_set_visible__deps: ['$MorvelinPage'],
   morvelin_element_set_visible: function(handle, visible) {
-    MorvelinPage.elements[handle].hidden = !visible;
+    const element = MorvelinPage.elements[handle];
+    if (element.hidden !== !visible)
+      element.hidden = !visible;
   },
 
   morvelin_element_bounds__deps: ['$MorvelinPage'],
@@ -235,9 +267,10 @@ mergeInto(LibraryManager.library, {
     const order = [];
     for (let i = 0; i < count; ++i)
       order.push(MorvelinPage.elements[HEAP32[(elements >> 2) + i]]);
-    const places = Array.prototype.filter.call(form.children, function(e) {
+    const inPage = Array.prototype.filter.call(form.children, function(e) {
       return order.indexOf(e) >= 0;
-    }).map(function(e) {
+    });
+    const places = inPage.every(function(e, i) { return e === order[i]; }) ? [] : inPage.map(function(e) {
       const place = document.createComment('');
       e.replaceWith(place);
       return place;
