@@ -756,6 +756,10 @@ def test_accessibility(args):
                 got = site.js(f"__said.slice({before})")
                 check(got == said, f"after {name} the live region said {got}, not {said}")
                 nodes = ax_nodes(site)
+                # The line is a polite live region of its own, which Orca 48 needs when a
+                # press changes text elsewhere in the page at the same time.
+                lines = [p["live"] for r, _, p in nodes if r != "status" and "live" in p]
+                check(lines == ["polite"], f"after {name} the live regions within the region are {lines}, not one polite line")
                 images = [n for r, n, _ in nodes if r in ("image", "img") and n]
                 check(images == [top], f"after {name} the pictures are named {images}, not [{top!r}]")
                 shown = {n for r, n, _ in nodes}

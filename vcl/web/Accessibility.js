@@ -36,10 +36,17 @@ mergeInto(LibraryManager.library, {
   // Each line said goes into the live region as an element of its own, in place of the one
   // before: a screen reader reading the page then meets only what is true now, never a
   // card gone or code lines hidden since.
+  // The line is a polite live region of its own. A press changes the page's text in several
+  // places within a moment (the region takes the line as an embedded object, the picture
+  // and labels show), and Orca 48 (Debian 13's) presents only the first text insertion a
+  // browser sends within a tenth of a second, unless it comes from an element with a live
+  // setting of its own. The region's embedded object tells it nothing: Orca took the
+  // region, empty when it read the page, for no text.
   morvelin_announce__deps: ['$MorvelinAnnouncer', '$MorvelinText'],
   morvelin_announce: function(handle, line) {
     const region = MorvelinAnnouncer.region();
     const said = document.createElement('div');
+    said.setAttribute('aria-live', 'polite');
     said.textContent = MorvelinText.read(line);
     region.appendChild(said);
     while (region.childElementCount > 1)
