@@ -9,7 +9,9 @@
 #   optimiser finds acorn: every link would fail with "Cannot find module 'acorn'".
 #   NODE_PATH names it, for configure (below) and for every link of the build (the
 #   linker launcher).
-# - C++ exceptions: without -fexceptions a throw ends the module.
+# - C++ exceptions: WebAssembly's own (every browser of the last years has them). Without
+#   them a throw ends the module; emulated in JavaScript instead, each call that may unwind
+#   goes out to JavaScript and back, which made a third of the program's start.
 # Guarded: values given on the command line or in a preset win.
 if(NOT DEFINED CMAKE_CROSSCOMPILING_EMULATOR)
     find_program(MORVELIN_NODE NAMES node nodejs REQUIRED)
@@ -31,6 +33,6 @@ endif()
 
 include(/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake)
 
-set(CMAKE_C_FLAGS_INIT "-fexceptions")
-set(CMAKE_CXX_FLAGS_INIT "-fexceptions")
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-fexceptions")
+set(CMAKE_C_FLAGS_INIT "-fwasm-exceptions")
+set(CMAKE_CXX_FLAGS_INIT "-fwasm-exceptions")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-fwasm-exceptions")

@@ -31,7 +31,7 @@ void TApplication::Initialize() {
 }
 
 void TApplication::SetIcon(const char *const *xpm) {
-    native_->SetIcon(vcl::IconFromXpm(xpm));
+    native_->SetIcon([xpm] { return vcl::IconFromXpm(xpm); });
 }
 
 int TApplication::Run() {

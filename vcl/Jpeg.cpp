@@ -2,6 +2,7 @@
 
 #include <csetjmp>
 #include <cstdio> // jpeglib.h needs FILE
+#include <new>
 
 #include <jerror.h>
 #include <jpeglib.h>
@@ -35,6 +36,19 @@ constexpr J_COLOR_SPACE bitmapLayout = JCS_EXT_XRGB;
 constexpr J_COLOR_SPACE bitmapLayout = JCS_EXT_BGRX;
 #endif
 
+// The bitmap's storage for its size, or false when there is no memory for it: resize()
+// throws then, which must not unwind through libjpeg's frames. Kept out of the frame that
+// calls setjmp, where WebAssembly's exceptions may not be caught.
+[[gnu::noinline]] bool Allocate(TBitmap &bitmap) noexcept {
+    try {
+        bitmap.pixels.resize(static_cast<std::size_t>(bitmap.width) *
+                             static_cast<std::size_t>(bitmap.height));
+        return true;
+    } catch (const std::bad_alloc &) {
+        return false;
+    }
+}
+
 // Runs libjpeg on the stream. Nothing with a destructor may be created in this frame
 // after setjmp, since an error longjmps back into it: the bitmap's storage is sized
 // before decompressing starts. With out == nullptr only the header is read. Returns 0,
@@ -60,11 +74,7 @@ int RunDecoder(std::span<const std::uint8_t> encoded, TBitmap *out, TSize *heade
         jpeg_calc_output_dimensions(&cinfo);
         out->width = static_cast<int>(cinfo.output_width);
         out->height = static_cast<int>(cinfo.output_height);
-        // resize() throws on no memory, which must not unwind through libjpeg's frames.
-        try {
-            out->pixels.resize(static_cast<std::size_t>(out->width) *
-                               static_cast<std::size_t>(out->height));
-        } catch (const std::bad_alloc &) {
+        if (!Allocate(*out)) {
             jpeg_destroy_decompress(&cinfo);
             return JERR_OUT_OF_MEMORY;
         }

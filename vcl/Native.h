@@ -166,9 +166,11 @@ public:
     // Connects to the window system, or ends the process with one line on stderr naming
     // the cause. `title` names the program (the task bar entry, the desktop file).
     virtual void Initialize(const std::string &title) = 0;
-    // The main icon: straight (not premultiplied) 0xAARRGGBB pixels, alpha 0 where
-    // transparent, as the layer decoded it. Given before or after the form is created.
-    virtual void SetIcon(const TBitmap &icon) = 0;
+    // The main icon: `pixels` decodes it into straight (not premultiplied) 0xAARRGGBB
+    // pixels, alpha 0 where transparent. Given before or after the form is created. A
+    // backend whose icons come another way (a page's own files) never calls it, and
+    // nothing is decoded.
+    virtual void SetIcon(const std::function<TBitmap()> &pixels) = 0;
     // Shows `mainForm` (if any) and runs the event loop. Returns the exit status once the
     // loop has ended; or nothing, at once, where the system's loop cannot block (a
     // browser): then the loop goes on after main returns, and the layer keeps the

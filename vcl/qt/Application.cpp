@@ -106,7 +106,8 @@ public:
     }
 
     // Straight 0xAARRGGBB words are the pixels of Qt's ARGB32 images as they are.
-    void SetIcon(const TBitmap &icon) override {
+    void SetIcon(const std::function<TBitmap()> &pixels) override {
+        const TBitmap icon = pixels();
         if (icon.Empty())
             return;
         const QImage image(reinterpret_cast<const uchar *>(icon.pixels.data()), icon.width,

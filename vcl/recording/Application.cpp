@@ -15,7 +15,7 @@ class Application : public NativeApplication {
 public:
     Application() { record = {}; }
     void Initialize(const std::string &title) override { record.title = title; }
-    void SetIcon(const TBitmap &icon) override { record.icon = icon; }
+    void SetIcon(const std::function<TBitmap()> &pixels) override { record.icon = pixels(); }
     std::optional<int> Run(NativeForm *mainForm) override {
         ++record.runs;
         if (mainForm)

@@ -3,7 +3,7 @@
 // The browser runs the event loop: Run shows the main window and returns at once, and the
 // program goes on after main returns. An error box is a modal <dialog> that returns at once
 // too; the page queues any that come while one is open. The icon: the page's icons are the
-// site's own files (made from the same drawing), so the pixels handed over are not needed.
+// site's own files (made from the same drawing), so it is never decoded here.
 #include "Form.h"
 #include "Page.h"
 
@@ -18,7 +18,7 @@ namespace {
 class Application : public NativeApplication {
 public:
     void Initialize(const std::string &) override {}
-    void SetIcon(const TBitmap &) override {}
+    void SetIcon(const std::function<TBitmap()> &) override {}
     std::optional<int> Run(NativeForm *mainForm) override {
         if (mainForm)
             mainForm->Show();

@@ -38,6 +38,10 @@ mergeInto(LibraryManager.library, {
       if (style[property] !== value)
         style[property] = value;
     },
+    // Whether the page's own window still keeps the presses (until they are handed on).
+    keeping: function() {
+      return Boolean(window.MorvelinPresses && window.MorvelinPresses.open);
+    },
   },
 
   morvelin_form_create__deps: ['$MorvelinPage', '$MorvelinText'],
@@ -76,7 +80,7 @@ mergeInto(LibraryManager.library, {
     // modifiers, nor repeat while it is held.
     form.addEventListener('keydown', function(event) {
       const button = event.target;
-      if (event.key !== 'Enter' || !button.vclButton)
+      if (event.key !== 'Enter' || !button.vclButton || MorvelinPage.keeping())
         return;
       event.preventDefault();
       MorvelinTimers.catchUp();
@@ -138,12 +142,16 @@ mergeInto(LibraryManager.library, {
       form.vclFirst.focus({preventScroll: true});
       form.vclFirst.classList.add('vcl-focus');
     }
-    // The presses made on the page's window before the program ran, in their order, once
-    // main is over and before any event that comes after.
+    // The presses made on the page's window before the program ran, in their order, in a
+    // task after main's, so that neither holds the page up as long. The page keeps any
+    // press that comes meanwhile, after the others.
     const waiting = window.MorvelinPresses;
-    if (waiting && waiting.open) {
-      waiting.open = false;
-      queueMicrotask(function() {
+    if (waiting && waiting.open && !waiting.handing) {
+      waiting.handing = true;
+      const channel = new MessageChannel();
+      channel.port1.onmessage = function() {
+        channel.port1.close();
+        waiting.open = false;
         waiting.presses.splice(0).forEach(function(press) {
           const button = document.getElementById(press.id);
           if (!button || !button.vclButton || button.hidden)
@@ -155,7 +163,8 @@ mergeInto(LibraryManager.library, {
           else
             _morvelin_web_press(button.vclButton);
         });
-      });
+      };
+      channel.port2.postMessage(null);
     }
   },
 
@@ -188,6 +197,8 @@ mergeInto(LibraryManager.library, {
     // A click, a tap, or Space (which the browser turns into a click as it is let go).
     // Every period elapsed is counted first, however long the page was held back.
     button.addEventListener('click', function() {
+      if (MorvelinPage.keeping())
+        return;
       MorvelinTimers.catchUp();
       _morvelin_web_press(pressed);
     });

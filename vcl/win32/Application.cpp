@@ -148,8 +148,8 @@ public:
         SetWindowTextW(state.applicationWindow, Wide(title).c_str());
     }
 
-    void SetIcon(const TBitmap &icon) override {
-        state.bigIcon = IconFromBitmap(icon);
+    void SetIcon(const std::function<TBitmap()> &pixels) override {
+        state.bigIcon = IconFromBitmap(pixels());
         state.smallIcon = state.bigIcon
                               ? static_cast<HICON>(CopyImage(state.bigIcon, IMAGE_ICON,
                                                              GetSystemMetrics(SM_CXSMICON),
