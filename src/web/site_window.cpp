@@ -5,8 +5,9 @@
 // design (TForm1::Design), on the recording backend: its controls in creation order, the
 // buttons in tab order among their places, the first of them focused (autofocus: the
 // browser focuses it as it first lays the page out, with no layout of its own), those that
-// its OnCreate hides hidden. Places are in design pixels; the page's script scales them by
-// the layer's rule.
+// its OnCreate hides hidden. Places are in design pixels, and placed as they are at a
+// device pixel ratio of 1 (where a design pixel is a CSS pixel), so that the page lays them
+// out as it parses them; at other ratios the page's script scales them by the layer's rule.
 // Run under node while the site is built: site_window TEMPLATE STYLE OUTPUT
 #include "Unit1.h"
 #include "recording/Form.h"
@@ -82,12 +83,18 @@ int main(int argc, char **argv) {
             window.tabOrder.end())
             control = window.tabOrder[next++];
 
+    const auto px = [](int v) { return std::to_string(v) + "px"; };
+    const std::string size =
+        "width: " + px(design.clientWidth) + "; height: " + px(design.clientHeight);
     std::ostringstream out;
-    out << "<div class=\"vcl-holder\"><div id=\"" << Escaped(design.name)
+    out << "<div class=\"vcl-holder\" style=\"" << size << "\"><div id=\"" << Escaped(design.name)
         << "\" class=\"vcl-form\" aria-busy=\"true\" data-client=\"" << design.clientWidth << ' '
         << design.clientHeight << "\" data-font=\"" << design.fontHeight
-        << "\" style=\"font-family: " << Escaped(vcl::web::FontFamily(design.fontName))
-        << "\">\n<canvas id=\"Pictures\" role=\"img\" aria-hidden=\"true\"></canvas>\n";
+        << "\" style=\"font-family: " << Escaped(vcl::web::FontFamily(design.fontName)) << "; "
+        << size << "; font-size: " << px(design.fontHeight)
+        << "\">\n<canvas id=\"Pictures\" role=\"img\""
+        << " aria-hidden=\"true\" width=\"" << design.clientWidth << "\" height=\""
+        << design.clientHeight << "\" style=\"" << size << "\"></canvas>\n";
     for (const vcl::recording::Control *control : controls) {
         const TComponentDesign &d = DesignOf(control->Name());
         const std::string hidden = control->Visible() ? "" : " hidden";
@@ -95,14 +102,17 @@ int main(int argc, char **argv) {
             const bool first = !window.tabOrder.empty() && window.tabOrder.front() == control;
             out << "<button type=\"button\" id=\"" << Escaped(d.name) << "\" class=\"vcl-button"
                 << (first ? " vcl-focus" : "") << "\" data-area=\"" << d.left << ' ' << d.top << ' '
-                << d.left + d.width << ' ' << d.top + d.height << '"'
+                << d.left + d.width << ' ' << d.top + d.height << "\" style=\"left: " << px(d.left)
+                << "; top: " << px(d.top) << "; width: " << px(d.width)
+                << "; height: " << px(d.height) << "; padding: 0px\""
                 << (control->TabStop() ? "" : " tabindex=\"-1\"") << (first ? " autofocus" : "")
                 << hidden << '>' << Escaped(d.caption) << "</button>\n";
         } else {
             const std::string color = vcl::web::Css(d.fontColor);
             out << "<div id=\"" << Escaped(d.name) << "\" class=\"vcl-label\" data-at=\"" << d.left
-                << ' ' << d.top << ' ' << LabelMargin << '"'
-                << (color.empty() ? "" : " style=\"color: " + color + '"') << hidden << '>'
+                << ' ' << d.top << ' ' << LabelMargin << "\" style=\"left: " << px(d.left)
+                << "; top: " << px(d.top) << "; padding: " << px(LabelMargin)
+                << (color.empty() ? "" : "; color: " + color) << '"' << hidden << '>'
                 << Escaped(d.caption) << "</div>\n";
         }
     }
