@@ -56,8 +56,11 @@ function(morvelin_add_reproducible_test)
     else()
         set(compilers CMAKE_C_COMPILER CMAKE_CXX_COMPILER)
     endif()
+    # The flags of the build type too: a preset may set its own (the web's -O2).
+    string(TOUPPER "${CMAKE_BUILD_TYPE}" config)
     foreach(var CMAKE_BUILD_TYPE ${compilers} CMAKE_C_FLAGS CMAKE_CXX_FLAGS CMAKE_EXE_LINKER_FLAGS
-                MORVELIN_HARDENING)
+                CMAKE_C_FLAGS_${config} CMAKE_CXX_FLAGS_${config}
+                CMAKE_EXE_LINKER_FLAGS_${config} MORVELIN_HARDENING)
         if(DEFINED ${var} AND NOT "${${var}}" STREQUAL "")
             list(APPEND configure "-D${var}=${${var}}")
         endif()

@@ -12,6 +12,10 @@
 # - C++ exceptions: WebAssembly's own (every browser of the last years has them). Without
 #   them a throw ends the module; emulated in JavaScript instead, each call that may unwind
 #   goes out to JavaScript and back, which made a third of the program's start.
+# - The web preset builds with -O2, as libjpeg is built for it, not for size: -O2 inlines
+#   the many small functions of the layer and the standard library, which makes the module
+#   smaller here, and the browser compiles each function the first time it is called, on
+#   the page's thread (101 at start instead of 361).
 # Guarded: values given on the command line or in a preset win.
 if(NOT DEFINED CMAKE_CROSSCOMPILING_EMULATOR)
     find_program(MORVELIN_NODE NAMES node nodejs REQUIRED)
