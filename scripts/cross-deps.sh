@@ -28,6 +28,7 @@ log=$dir/$system
 
 # The way it is built, recorded with it: a tree built another way is built again.
 recipe="hardened, paths relative to the sources (cmake/DependencyFlags.cmake, cmake/nasm-relative.sh)"
+[ "$system" = web ] && recipe="$recipe, no environment"
 if [ -f "$prefix/.built" ] && [ -f "$prefix/lib/libjpeg.a" ] &&
     [ "$(sed -n 2p "$prefix/.built")" = "$recipe" ]; then
     exit 0
@@ -129,9 +130,12 @@ windows)
         -DWITH_SIMD=ON -DREQUIRE_SIMD=ON -DCMAKE_ASM_NASM_COMPILER="$here/cmake/nasm-relative.sh"
     ;;
 web)
-    # The toolchain runs configure checks under node; -O2 as the program is built.
+    # The toolchain runs configure checks under node; -O2 as the program is built. A page
+    # has no environment to read JPEGMEM from: without getenv the program's start sets up
+    # none (the runtime's environment takes a twelfth of it on a slow phone). That branch
+    # of its jinclude.h uses errno without including errno.h.
     set -- -DCMAKE_TOOLCHAIN_FILE="$here/cmake/emscripten.cmake" -DCMAKE_BUILD_TYPE=Release \
-        -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" -DWITH_SIMD=OFF
+        -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG -DNO_GETENV -include errno.h" -DWITH_SIMD=OFF
     ;;
 esac
 cmake -S "$src" -B "$dir/$system/build" -G Ninja "$@" -DCMAKE_INSTALL_PREFIX="$prefix" \
