@@ -1,5 +1,6 @@
 #include "Jpeg.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio> // jpeglib.h needs FILE
 #include <new>
@@ -81,9 +82,16 @@ int RunDecoder(std::span<const std::uint8_t> encoded, TBitmap *out, TSize *heade
         jpeg_start_decompress(&cinfo);
         auto *const bits = reinterpret_cast<JSAMPLE *>(out->pixels.data());
         const std::size_t stride = static_cast<std::size_t>(out->width) * 4;
+        // Up to 16 rows a call (two rows of blocks at the most subsampled): where the
+        // decoder's frame is left through setjmp's emulation (WebAssembly), each call
+        // goes out to JavaScript and back.
         while (cinfo.output_scanline < cinfo.output_height) {
-            JSAMPROW row = bits + stride * cinfo.output_scanline;
-            jpeg_read_scanlines(&cinfo, &row, 1);
+            JSAMPROW rows[16];
+            const JDIMENSION count =
+                std::min<JDIMENSION>(16, cinfo.output_height - cinfo.output_scanline);
+            for (JDIMENSION i = 0; i < count; ++i)
+                rows[i] = bits + stride * (cinfo.output_scanline + i);
+            jpeg_read_scanlines(&cinfo, rows, count);
         }
         jpeg_finish_decompress(&cinfo);
     }
