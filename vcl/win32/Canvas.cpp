@@ -3,24 +3,15 @@
 // 0xFFRRGGBB words as they are. They are handed over unconverted.
 #include "Canvas.h"
 
-#include <iterator>
 #include <vector>
 
 namespace vcl::win32 {
 
 HRGN ClientRegion(const TRegion &region, POINT origin) {
-    // A region of a window has a few rectangles: its data is laid out on the stack.
-    struct Data {
-        RGNDATAHEADER header;
-        RECT rects[16];
-    } small;
     const std::vector<TRect> &rects = region.Rects();
-    std::vector<unsigned char> large;
     const std::size_t size = sizeof(RGNDATAHEADER) + rects.size() * sizeof(RECT);
-    if (rects.size() > std::size(small.rects))
-        large.resize(size);
-    auto *data = large.empty() ? reinterpret_cast<RGNDATA *>(&small)
-                               : reinterpret_cast<RGNDATA *>(large.data());
+    RegionData buffer(size);
+    RGNDATA *data = buffer.Get();
     auto *out = reinterpret_cast<RECT *>(data->Buffer);
     for (std::size_t i = 0; i < rects.size(); ++i) {
         const TRect &r = rects[i];

@@ -5,7 +5,31 @@
 
 #include <windows.h>
 
+#include <cstddef>
+#include <vector>
+
 namespace vcl::win32 {
+
+// Room for a system region's data of `size` bytes: on the stack where it has a few
+// rectangles, as a window's regions do.
+class RegionData {
+public:
+    explicit RegionData(std::size_t size) {
+        if (size > sizeof(small_))
+            large_.resize(size);
+    }
+    RGNDATA *Get() {
+        return large_.empty() ? reinterpret_cast<RGNDATA *>(&small_)
+                              : reinterpret_cast<RGNDATA *>(large_.data());
+    }
+
+private:
+    struct {
+        RGNDATAHEADER header;
+        RECT rects[16];
+    } small_;
+    std::vector<unsigned char> large_;
+};
 
 // A region of the form's content as one system region in client coordinates, the content
 // shifted by the scroll position `origin`. Each call into the system with a region costs

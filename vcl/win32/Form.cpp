@@ -355,17 +355,9 @@ void FormWindow::Paint() {
         // The region is in the coordinates of the context's origin, as the context says.
         POINT screen{0, 0};
         GetDCOrgEx(dc, &screen);
-        // A few rectangles: read on the stack where they fit.
-        struct Data {
-            RGNDATAHEADER header;
-            RECT rects[16];
-        } small;
-        std::vector<unsigned char> large;
         const DWORD size = GetRegionData(visible, 0, nullptr);
-        if (size > sizeof(small))
-            large.resize(size);
-        auto *data = large.empty() ? reinterpret_cast<RGNDATA *>(&small)
-                                   : reinterpret_cast<RGNDATA *>(large.data());
+        RegionData buffer(size);
+        RGNDATA *data = buffer.Get();
         if (size && GetRegionData(visible, size, data)) {
             // The system's regions are in bands already.
             const auto *rects = reinterpret_cast<const RECT *>(data->Buffer);
