@@ -10,6 +10,7 @@
 
 #include "CardLayout.h"
 #include "CardPictures.h"
+#include "FloorClass.h"
 #include "Jpeg.h"
 
 #include <windows.h>
@@ -36,21 +37,12 @@ public:
             header.biCompression = BI_RGB;
         }
 
-        // The program's window class: its icon, cursor and background.
-        WNDCLASSEXW wc{};
-        wc.cbSize = sizeof(wc);
-        wc.lpfnWndProc = Procedure;
-        wc.hInstance = instance;
-        wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1)); // the system derives the small one
-        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        wc.lpszClassName = L"CardFloor";
-        RegisterClassExW(&wc);
+        RegisterFloorClass(instance, Procedure, L"CardFloor");
 
         const DWORD style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
         RECT outer{0, 0, 334, 396};
         AdjustWindowRectEx(&outer, style, FALSE, 0);
-        hwnd_ = CreateWindowExW(0, wc.lpszClassName, L"card_floor", style, 204, 128,
+        hwnd_ = CreateWindowExW(0, L"CardFloor", L"card_floor", style, 204, 128,
                                 outer.right - outer.left, outer.bottom - outer.top, nullptr,
                                 nullptr, instance, this);
         const struct {

@@ -4,6 +4,8 @@
 // the focus frame on the first button, its icon from its resources, a timer of one
 // second, and its task bar entry held by an owner window titled with the application's
 // title, as the main window's caption is not that title. Nothing else.
+#include "FloorClass.h"
+
 #include <windows.h>
 
 namespace {
@@ -41,18 +43,11 @@ HWND Child(const wchar_t *type, const wchar_t *text, DWORD style, int x, int y, 
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
     face = GetSysColorBrush(COLOR_BTNFACE);
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof(wc);
-    wc.lpfnWndProc = Procedure;
-    wc.hInstance = instance;
-    wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1)); // the system derives the small one
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    wc.lpszClassName = L"BareWindow";
-    RegisterClassExW(&wc);
+    const wchar_t *const floorClass = L"BareWindow";
+    RegisterFloorClass(instance, Procedure, floorClass);
 
     // The task bar entry: a window of no size that owns the main window.
-    HWND owner = CreateWindowExW(0, wc.lpszClassName, L"Bare_window",
+    HWND owner = CreateWindowExW(0, floorClass, L"Bare_window",
                                  WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 0, 0, 0, 0,
                                  nullptr, nullptr, instance, nullptr);
 
@@ -67,7 +62,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
     const DWORD exStyle = WS_EX_CONTROLPARENT;
     RECT outer{0, 0, 334, 396};
     AdjustWindowRectEx(&outer, style, FALSE, exStyle);
-    HWND hwnd = CreateWindowExW(exStyle, wc.lpszClassName, L"bare_window", style, 204, 128,
+    HWND hwnd = CreateWindowExW(exStyle, floorClass, L"bare_window", style, 204, 128,
                                 outer.right - outer.left, outer.bottom - outer.top, owner, nullptr,
                                 instance, nullptr);
     if (!owner || !hwnd)
