@@ -40,14 +40,31 @@ unset WAYLAND_DISPLAY XDG_SESSION_TYPE QT_QPA_PLATFORM
 # -noreset: by default the server resets when its last client leaves, and hangs up on a
 # client that connects meanwhile; the tests' own xdotool and import calls come and go.
 # Arguments are passed on to Xvfb.
+# The server is in use once a client has reached it; one that never writes its display,
+# or ends before a client reaches it, is started again. Without a server every test would
+# fail on its own, far from the cause (Wine then refuses every window, with no error code).
 start_xvfb() {
-    exec 3>"$work/display"
-    Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp -noreset "$@" >/dev/null 2>&1 &
-    xvfb=$!
-    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-    exec 3>&-
-    DISPLAY=":$(cat "$work/display")"
-    export DISPLAY
+    local attempt
+    for attempt in 1 2 3; do
+        : >"$work/display"
+        exec 3>"$work/display"
+        Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp -noreset "$@" >"$work/xvfb.log" 2>&1 &
+        xvfb=$!
+        exec 3>&-
+        for _ in $(seq 600); do
+            [ -s "$work/display" ] && xprop -display ":$(cat "$work/display")" -root >/dev/null 2>&1 &&
+                break
+            kill -0 "$xvfb" 2>/dev/null || break
+            sleep 0.1
+        done
+        DISPLAY=":$(cat "$work/display")"
+        export DISPLAY
+        [ "$DISPLAY" != ":" ] && xprop -root >/dev/null 2>&1 && return 0
+        kill "$xvfb" 2>/dev/null
+        wait "$xvfb" 2>/dev/null
+    done
+    echo "FAIL: the X server did not start: $(tail -3 "$work/xvfb.log" | paste -sd' ')" >&2
+    exit 1
 }
 
 screen() { import -window root rgb:- | md5sum; }
