@@ -38,8 +38,7 @@ constexpr J_COLOR_SPACE bitmapLayout = JCS_EXT_BGRX;
 #endif
 
 // The bitmap's storage for its size, or false when there is no memory for it: resize()
-// throws then, which must not unwind through libjpeg's frames. Kept out of the frame that
-// calls setjmp, where WebAssembly's exceptions may not be caught.
+// throws then, which must not unwind through libjpeg's frames.
 [[gnu::noinline]] bool Allocate(TBitmap &bitmap) noexcept {
     try {
         bitmap.pixels.resize(static_cast<std::size_t>(bitmap.width) *
@@ -50,10 +49,45 @@ constexpr J_COLOR_SPACE bitmapLayout = JCS_EXT_BGRX;
     }
 }
 
-// Runs libjpeg on the stream. Nothing with a destructor may be created in this frame
-// after setjmp, since an error longjmps back into it: the bitmap's storage is sized
-// before decompressing starts. With out == nullptr only the header is read. Returns 0,
-// or the message code of the error.
+// The decode itself, called once from the frame that calls setjmp. Where setjmp is
+// emulated (WebAssembly), every call made from that frame goes out to JavaScript and back;
+// the calls made from here do not. Nothing with a destructor lives in this frame, which
+// an error leaves by longjmp. Returns 0, or JERR_OUT_OF_MEMORY.
+[[gnu::noinline]] int Decompress(jpeg_decompress_struct &cinfo,
+                                 std::span<const std::uint8_t> encoded, TBitmap *out,
+                                 TSize *headerSize) {
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, encoded.data(), static_cast<unsigned long>(encoded.size()));
+    jpeg_read_header(&cinfo, TRUE);
+    *headerSize = {static_cast<int>(cinfo.image_width), static_cast<int>(cinfo.image_height)};
+    if (!out)
+        return 0;
+    cinfo.out_color_space = bitmapLayout;
+    cinfo.dct_method = JDCT_FLOAT;
+    cinfo.scale_num = cinfo.scale_denom = 1;
+    jpeg_calc_output_dimensions(&cinfo);
+    out->width = static_cast<int>(cinfo.output_width);
+    out->height = static_cast<int>(cinfo.output_height);
+    if (!Allocate(*out))
+        return JERR_OUT_OF_MEMORY;
+    jpeg_start_decompress(&cinfo);
+    auto *const bits = reinterpret_cast<JSAMPLE *>(out->pixels.data());
+    const std::size_t stride = static_cast<std::size_t>(out->width) * 4;
+    // Up to 16 rows a call: two rows of blocks at the most subsampled.
+    while (cinfo.output_scanline < cinfo.output_height) {
+        JSAMPROW rows[16];
+        const JDIMENSION count =
+            std::min<JDIMENSION>(16, cinfo.output_height - cinfo.output_scanline);
+        for (JDIMENSION i = 0; i < count; ++i)
+            rows[i] = bits + stride * (cinfo.output_scanline + i);
+        jpeg_read_scanlines(&cinfo, rows, count);
+    }
+    jpeg_finish_decompress(&cinfo);
+    return 0;
+}
+
+// Runs libjpeg on the stream; an error longjmps back here. With out == nullptr only the
+// header is read. Returns 0, or the message code of the error.
 int RunDecoder(std::span<const std::uint8_t> encoded, TBitmap *out, TSize *headerSize) {
     jpeg_decompress_struct cinfo{}; // zeroed: destroyable even if creating it fails
     ErrorManager errors{};
@@ -64,39 +98,9 @@ int RunDecoder(std::span<const std::uint8_t> encoded, TBitmap *out, TSize *heade
         jpeg_destroy_decompress(&cinfo);
         return errors.pub.msg_code;
     }
-    jpeg_create_decompress(&cinfo);
-    jpeg_mem_src(&cinfo, encoded.data(), static_cast<unsigned long>(encoded.size()));
-    jpeg_read_header(&cinfo, TRUE);
-    *headerSize = {static_cast<int>(cinfo.image_width), static_cast<int>(cinfo.image_height)};
-    if (out) {
-        cinfo.out_color_space = bitmapLayout;
-        cinfo.dct_method = JDCT_FLOAT;
-        cinfo.scale_num = cinfo.scale_denom = 1;
-        jpeg_calc_output_dimensions(&cinfo);
-        out->width = static_cast<int>(cinfo.output_width);
-        out->height = static_cast<int>(cinfo.output_height);
-        if (!Allocate(*out)) {
-            jpeg_destroy_decompress(&cinfo);
-            return JERR_OUT_OF_MEMORY;
-        }
-        jpeg_start_decompress(&cinfo);
-        auto *const bits = reinterpret_cast<JSAMPLE *>(out->pixels.data());
-        const std::size_t stride = static_cast<std::size_t>(out->width) * 4;
-        // Up to 16 rows a call (two rows of blocks at the most subsampled): where the
-        // decoder's frame is left through setjmp's emulation (WebAssembly), each call
-        // goes out to JavaScript and back.
-        while (cinfo.output_scanline < cinfo.output_height) {
-            JSAMPROW rows[16];
-            const JDIMENSION count =
-                std::min<JDIMENSION>(16, cinfo.output_height - cinfo.output_scanline);
-            for (JDIMENSION i = 0; i < count; ++i)
-                rows[i] = bits + stride * (cinfo.output_scanline + i);
-            jpeg_read_scanlines(&cinfo, rows, count);
-        }
-        jpeg_finish_decompress(&cinfo);
-    }
+    const int code = Decompress(cinfo, encoded, out, headerSize);
     jpeg_destroy_decompress(&cinfo);
-    return 0;
+    return code;
 }
 
 } // namespace
