@@ -4,6 +4,7 @@
 #include "Canvas.h"
 #include "Look.h"
 #include "Page.h"
+#include "WarmUp.h"
 
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
@@ -154,6 +155,11 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void morvelin_web_rescale(void *form) {
     static_cast<vcl::web::Form *>(form)->Rescale();
+}
+
+// Once, in a task of its own after the window shows (Form.js).
+EMSCRIPTEN_KEEPALIVE void morvelin_web_warm_up() {
+    vcl::web::WarmUpDecoder();
 }
 
 // A click, a tap or Space on a button.

@@ -42,6 +42,15 @@ mergeInto(LibraryManager.library, {
     keeping: function() {
       return Boolean(window.MorvelinPresses && window.MorvelinPresses.open);
     },
+    // A task of its own, ahead of timers and the next frame where the page is idle.
+    later: function(task) {
+      const channel = new MessageChannel();
+      channel.port1.onmessage = function() {
+        channel.port1.close();
+        task();
+      };
+      channel.port2.postMessage(null);
+    },
   },
 
   morvelin_form_create__deps: ['$MorvelinPage', '$MorvelinText'],
@@ -142,15 +151,19 @@ mergeInto(LibraryManager.library, {
       form.vclFirst.focus({preventScroll: true});
       form.vclFirst.classList.add('vcl-focus');
     }
-    // The presses made on the page's window before the program ran, in their order, in a
-    // task after main's, so that neither holds the page up as long. The page keeps any
-    // press that comes meanwhile, after the others.
-    const waiting = window.MorvelinPresses;
-    if (waiting && waiting.open && !waiting.handing) {
-      waiting.handing = true;
-      const channel = new MessageChannel();
-      channel.port1.onmessage = function() {
-        channel.port1.close();
+    // Then, each in a task of its own after main's, so that none holds the page up as
+    // long: the decoder's first run (WarmUp.cpp), and the presses made on the page's window
+    // before the program ran, in their order. The page keeps any press that comes
+    // meanwhile, after the others.
+    if (form.vclWarmedUp)
+      return;
+    form.vclWarmedUp = true;
+    MorvelinPage.later(function() {
+      _morvelin_web_warm_up();
+      const waiting = window.MorvelinPresses;
+      if (!waiting || !waiting.open)
+        return;
+      MorvelinPage.later(function() {
         waiting.open = false;
         waiting.presses.splice(0).forEach(function(press) {
           const button = document.getElementById(press.id);
@@ -163,9 +176,8 @@ mergeInto(LibraryManager.library, {
           else
             _morvelin_web_press(button.vclButton);
         });
-      };
-      channel.port2.postMessage(null);
-    }
+      });
+    });
   },
 
   morvelin_form_set_extent__deps: ['$MorvelinPage'],
