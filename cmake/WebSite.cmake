@@ -8,10 +8,12 @@ set(MORVELIN_SITE_ZIP ${PROJECT_BINARY_DIR}/morvelin-${PROJECT_VERSION}-web.zip)
 
 # The program: morvelin.js loads morvelin.wasm beside it. The cards are in the module's
 # data. No file system, no text evaluated at run time; the memory grows as pictures are
-# decoded.
+# decoded. morvelin.js starts with src/web/eager.js, as it is.
 set_target_properties(morvelin PROPERTIES SUFFIX .js)
 target_link_options(morvelin PRIVATE -sENVIRONMENT=web -sFILESYSTEM=0 -sDYNAMIC_EXECUTION=0
-                    -sALLOW_MEMORY_GROWTH=1 -sTOTAL_STACK=1048576 -sTEXTDECODER=2)
+                    -sALLOW_MEMORY_GROWTH=1 -sTOTAL_STACK=1048576 -sTEXTDECODER=2
+                    "SHELL:--extern-pre-js ${PROJECT_SOURCE_DIR}/src/web/eager.js")
+set_property(TARGET morvelin APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/src/web/eager.js)
 
 set(web ${PROJECT_SOURCE_DIR}/src/web)
 set(icons ${PROJECT_SOURCE_DIR}/data/icons)

@@ -42,14 +42,34 @@ mergeInto(LibraryManager.library, {
   // browser sends within a tenth of a second, unless it comes from an element with a live
   // setting of its own. The region's embedded object tells it nothing: Orca took the
   // region, empty when it read the page, for no text.
+  // Lines are put in once the frame that shows their change is made, in a task of their
+  // own, so that laying the new line out (the first one's text is shaped then) does not
+  // lengthen that frame; where no frame comes (a page in the background), a moment later.
   morvelin_announce__deps: ['$MorvelinAnnouncer', '$MorvelinText'],
   morvelin_announce: function(handle, line) {
-    const region = MorvelinAnnouncer.region();
-    const said = document.createElement('div');
-    said.setAttribute('aria-live', 'polite');
-    said.textContent = MorvelinText.read(line);
-    region.appendChild(said);
-    while (region.childElementCount > 1)
-      region.firstElementChild.remove();
+    const announcer = MorvelinAnnouncer;
+    const waiting = announcer.waiting || (announcer.waiting = []);
+    waiting.push(MorvelinText.read(line));
+    if (waiting.length > 1)
+      return;
+    const put = function() {
+      const region = announcer.region();
+      waiting.splice(0).forEach(function(text) {
+        const said = document.createElement('div');
+        said.setAttribute('aria-live', 'polite');
+        said.textContent = text;
+        region.appendChild(said);
+        while (region.childElementCount > 1)
+          region.firstElementChild.remove();
+      });
+    };
+    let timer = 0;
+    const once = function() {
+      clearTimeout(timer);
+      if (waiting.length)
+        put();
+    };
+    requestAnimationFrame(function() { setTimeout(once, 0); });
+    timer = setTimeout(once, 250);
   },
 });
