@@ -10,15 +10,21 @@
 mergeInto(LibraryManager.library, {
   // UTF-8 text in the module's memory, both ways. (Emscripten's own functions for it are
   // part of the runtime in some releases and a library to ask for in others.)
+  // One decoder and one encoder, made at first use (a library's values are written out
+  // when the program is linked: only functions stay as they are).
   $MorvelinText: {
+    decoder: null,
+    encoder: null,
     read: function(pointer) {
       let end = pointer;
       while (HEAPU8[end])
         ++end;
-      return new TextDecoder().decode(HEAPU8.subarray(pointer, end));
+      const decoder = MorvelinText.decoder || (MorvelinText.decoder = new TextDecoder());
+      return decoder.decode(HEAPU8.subarray(pointer, end));
     },
     write: function(text, pointer, size) {
-      const bytes = new TextEncoder().encode(text).subarray(0, size - 1);
+      const encoder = MorvelinText.encoder || (MorvelinText.encoder = new TextEncoder());
+      const bytes = encoder.encode(text).subarray(0, size - 1);
       HEAPU8.set(bytes, pointer);
       HEAPU8[pointer + bytes.length] = 0;
     },
@@ -141,6 +147,13 @@ mergeInto(LibraryManager.library, {
   morvelin_form_show__deps: ['$MorvelinPage', '$MorvelinTimers'],
   morvelin_form_show: function(handle) {
     const form = MorvelinPage.elements[handle];
+    // The page's own window shows already: it is taken over in a task after main's, so
+    // that neither holds the page up as long.
+    if (!form.vclTakenOver && MorvelinPage.keeping()) {
+      form.vclTakenOver = true;
+      MorvelinPage.later(function() { _morvelin_form_show(handle); });
+      return;
+    }
     MorvelinPage.set(form.style, 'visibility', '');
     form.removeAttribute('aria-busy');
     form.vclShown = true;
