@@ -39,7 +39,7 @@ constexpr J_COLOR_SPACE bitmapLayout = JCS_EXT_BGRX;
 
 // The bitmap's storage for its size, or false when there is no memory for it: resize()
 // throws then, which must not unwind through libjpeg's frames.
-[[gnu::noinline]] bool Allocate(TBitmap &bitmap) noexcept {
+bool Allocate(TBitmap &bitmap) noexcept {
     try {
         bitmap.pixels.resize(static_cast<std::size_t>(bitmap.width) *
                              static_cast<std::size_t>(bitmap.height));

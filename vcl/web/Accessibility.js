@@ -15,6 +15,25 @@ mergeInto(LibraryManager.library, {
       }
       return region;
     },
+    // Lines said and not yet put in, and the timer that puts them in where no frame comes.
+    waiting: [],
+    timer: 0,
+    // The waiting lines into the region (morvelin_announce), in their order.
+    put: function() {
+      clearTimeout(MorvelinAnnouncer.timer);
+      const lines = MorvelinAnnouncer.waiting.splice(0);
+      if (!lines.length)
+        return;
+      const region = MorvelinAnnouncer.region();
+      lines.forEach(function(text) {
+        const said = document.createElement('div');
+        said.setAttribute('aria-live', 'polite');
+        said.textContent = text;
+        region.appendChild(said);
+        while (region.childElementCount > 1)
+          region.firstElementChild.remove();
+      });
+    },
   },
 
   // The canvas is an image named after the picture on top, and out of screen readers'
@@ -48,28 +67,9 @@ mergeInto(LibraryManager.library, {
   morvelin_announce__deps: ['$MorvelinAnnouncer', '$MorvelinText'],
   morvelin_announce: function(handle, line) {
     const announcer = MorvelinAnnouncer;
-    const waiting = announcer.waiting || (announcer.waiting = []);
-    waiting.push(MorvelinText.read(line));
-    if (waiting.length > 1)
+    if (announcer.waiting.push(MorvelinText.read(line)) > 1)
       return;
-    const put = function() {
-      const region = announcer.region();
-      waiting.splice(0).forEach(function(text) {
-        const said = document.createElement('div');
-        said.setAttribute('aria-live', 'polite');
-        said.textContent = text;
-        region.appendChild(said);
-        while (region.childElementCount > 1)
-          region.firstElementChild.remove();
-      });
-    };
-    let timer = 0;
-    const once = function() {
-      clearTimeout(timer);
-      if (waiting.length)
-        put();
-    };
-    requestAnimationFrame(function() { setTimeout(once, 0); });
-    timer = setTimeout(once, 250);
+    requestAnimationFrame(function() { setTimeout(announcer.put, 0); });
+    announcer.timer = setTimeout(announcer.put, 250);
   },
 });

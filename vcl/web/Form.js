@@ -48,6 +48,25 @@ mergeInto(LibraryManager.library, {
     keeping: function() {
       return Boolean(window.MorvelinPresses && window.MorvelinPresses.open);
     },
+    // The presses made on the page's window before the program ran, in their order; the
+    // page keeps none after.
+    handOn: function() {
+      const waiting = window.MorvelinPresses;
+      if (!waiting || !waiting.open)
+        return;
+      waiting.open = false;
+      waiting.presses.splice(0).forEach(function(press) {
+        const button = document.getElementById(press.id);
+        if (!button || !button.vclButton || button.hidden)
+          return;
+        MorvelinTimers.catchUp();
+        if (press.enter)
+          _morvelin_web_enter(button.vclButton, press.enter[0], press.enter[1],
+                              press.enter[2], press.enter[3]);
+        else
+          _morvelin_web_press(button.vclButton);
+      });
+    },
     // A task of its own, ahead of timers and the next frame where the page is idle.
     later: function(task) {
       const channel = new MessageChannel();
@@ -144,7 +163,7 @@ mergeInto(LibraryManager.library, {
     }
   },
 
-  morvelin_form_show__deps: ['$MorvelinPage', '$MorvelinTimers'],
+  morvelin_form_show__deps: ['$MorvelinPage'],
   morvelin_form_show: function(handle) {
     const form = MorvelinPage.elements[handle];
     // The page's own window shows already: it is taken over in a task after main's, so
@@ -165,31 +184,14 @@ mergeInto(LibraryManager.library, {
       form.vclFirst.classList.add('vcl-focus');
     }
     // Then, each in a task of its own after main's, so that none holds the page up as
-    // long: the decoder's first run (WarmUp.cpp), and the presses made on the page's window
-    // before the program ran, in their order. The page keeps any press that comes
-    // meanwhile, after the others.
+    // long: the decoder's first run (WarmUp.cpp), and the presses the page kept. The page
+    // keeps any press that comes meanwhile, after the others.
     if (form.vclWarmedUp)
       return;
     form.vclWarmedUp = true;
     MorvelinPage.later(function() {
       _morvelin_web_warm_up();
-      const waiting = window.MorvelinPresses;
-      if (!waiting || !waiting.open)
-        return;
-      MorvelinPage.later(function() {
-        waiting.open = false;
-        waiting.presses.splice(0).forEach(function(press) {
-          const button = document.getElementById(press.id);
-          if (!button || !button.vclButton || button.hidden)
-            return;
-          MorvelinTimers.catchUp();
-          if (press.enter)
-            _morvelin_web_enter(button.vclButton, press.enter[0], press.enter[1],
-                                press.enter[2], press.enter[3]);
-          else
-            _morvelin_web_press(button.vclButton);
-        });
-      });
+      MorvelinPage.later(MorvelinPage.handOn);
     });
   },
 
