@@ -15,7 +15,8 @@
 # - The web preset builds with -O2, as libjpeg is built for it, not for size: -O2 inlines
 #   the many small functions of the layer and the standard library, which makes the module
 #   smaller here, and the browser compiles each function the first time it is called, on
-#   the page's thread (101 at start instead of 361).
+#   the page's thread (101 at start instead of 361; the link's -O3, in WebSite.cmake,
+#   brings it to 83).
 # Guarded: values given on the command line or in a preset win.
 if(NOT DEFINED CMAKE_CROSSCOMPILING_EMULATOR)
     find_program(MORVELIN_NODE NAMES node nodejs REQUIRED)
