@@ -116,7 +116,10 @@ xdotool windowmap "$entry"
 xdotool windowactivate "$entry" 2>/dev/null
 wait_viewable yes || fail "the window did not show again once restored"
 for _ in $(seq 150); do active && break; sleep 0.2; done
-active || fail "the window is not the active one once restored"
+# Which window is active instead, for the failure to name it: the task bar entry, or another.
+active || fail "the window is not the active one once restored: $(xdotool getactivewindow 2>/dev/null) is" \
+    "($(xdotool getactivewindow getwindowname 2>/dev/null || echo none); the main window is $window," \
+    "the entry $entry)"
 wait_focus Alea "restored"
 pressing=$(date +%s%N)
 key Return # on "Alea"
