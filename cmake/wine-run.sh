@@ -25,9 +25,19 @@ export WINEDEBUG=-all
 # then exits non-zero every time, and never waits in a dialog), no Mono or Gecko installer.
 export WINEDLLOVERRIDES="winemenubuilder.exe=d;winedbg.exe=d;mscoree,mshtml="
 
+# Runs the program and ends with its status. A failure names the status: a program that
+# crashes, or that Wine cannot start, prints nothing of its own (WINEDEBUG is off, and what
+# the program had buffered is lost), and ctest would show a failed test with no output.
+run() {
+    status=0
+    wine "$@" || status=$?
+    [ "$status" -eq 0 ] || echo "wine-run.sh: $(basename "$1") ended with status $status" >&2
+    exit "$status"
+}
+
 if [ -n "${MORVELIN_WINE_SESSION:-}" ]; then
     # wine_session.sh has set WINEPREFIX, DISPLAY and the rest, and runs the session.
-    exec wine "$@"
+    run "$@"
 fi
 
 mkdir -p "$state"
@@ -88,7 +98,7 @@ start_session() {
 }
 
 # A runner that fails before the program starts says so: ctest would show a test that
-# ended at once with nothing printed. (After the exec below this trap is gone.)
+# ended at once with nothing printed. (It is cleared before the program runs.)
 trap 'status=$?; [ "$status" -eq 0 ] || echo "wine-run.sh: the Wine session in $state could not be set up (status $status)" >&2' EXIT
 
 exec 9>"$state/lock"
@@ -107,4 +117,5 @@ make_prefix
 start_session
 flock -u 9
 exec 9>&-
-exec wine "$@"
+trap - EXIT
+run "$@"
