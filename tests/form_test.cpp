@@ -3,6 +3,7 @@
 // what screen readers are told after each event, each picture decoded once and a broken
 // one reported once, and the application kept where the event loop outlives Run.
 #include "Jpeg.h"
+#include "MainIcon.h"
 #include "Stack.h"
 #include "StandInPicture.h"
 #include "Unit1.h"
@@ -234,6 +235,8 @@ TEST_F(Form, EachPictureIsDecodedOnceWhenFirstPainted) {
     const auto decodes = [this](int k) {
         return static_cast<TJPEGImage *>(Image(k)->Picture())->DecodeCount();
     };
+    // The decoder's warm-up, as a browser asks for it, decodes a picture of its own.
+    EXPECT_TRUE(window->Host().WarmUp());
     for (int round = 1; round <= 2; ++round) {
         for (int k = 1; k <= 32; ++k) {
             SCOPED_TRACE("round " + std::to_string(round) + ", card " + std::to_string(k));
@@ -293,6 +296,34 @@ TEST(Application, LivesOnWhereTheEventLoopOutlivesRun) {
               (std::vector<std::string>{"form_test: JPEG error #1."}));
     delete Application;
     EXPECT_EQ(Application, nullptr);
+}
+
+// The main icon reaches the backend as drawn: 32 x 32, straight alpha, each pixel opaque in
+// its colour where the drawing has one and fully transparent where it has none.
+TEST(Application, TheMainIconReachesTheBackendAsDrawn) {
+    TApplication application(1, arguments);
+    Application->SetIcon(MainIcon);
+    const TBitmap &icon = vcl::recording::Recorded().icon;
+    ASSERT_EQ(icon.Size(), (TSize{32, 32}));
+    // Points of the drawing: the corners around it, its outline, the blue and navy card
+    // behind, the white cards and their red marks.
+    const struct {
+        int x, y;
+        std::uint32_t pixel;
+    } points[] = {
+        {0, 0, 0},           {31, 0, 0},           {0, 31, 0},           {31, 31, 0},
+        {10, 4, 0xFF000000}, {11, 5, 0xFFFFFFFF},  {3, 9, 0xFF000080},   {6, 9, 0xFF0000FF},
+        {20, 8, 0xFFFF0000}, {22, 17, 0xFFFF0000}, {16, 16, 0xFFFFFFFF}, {30, 9, 0xFF000000},
+    };
+    for (const auto &p : points)
+        EXPECT_EQ(icon.Pixel(p.x, p.y), p.pixel) << "at " << p.x << ", " << p.y;
+    int opaque = 0;
+    for (const std::uint32_t pixel : icon.pixels) {
+        EXPECT_TRUE(pixel >> 24 == 0xFF || pixel == 0) << std::hex << pixel;
+        opaque += pixel >> 24 == 0xFF;
+    }
+    EXPECT_GT(opaque, 32 * 32 / 3) << "the drawing covers about half the icon";
+    EXPECT_LT(opaque, 32 * 32 * 2 / 3);
 }
 
 // Enter presses a button with no Shift, Ctrl, Alt or Meta held, and only then.

@@ -60,5 +60,8 @@ morvelin_shared_test(composition_test vcl)
 morvelin_shared_test(layer_test vcl cards)
 target_compile_definitions(layer_test PRIVATE ${reference_define})
 add_dependencies(layer_test reference_pictures)
+# The decoder's warm-up picture, read with libjpeg itself.
+find_package(JPEG REQUIRED)
+morvelin_shared_test(warm_up_test vcl cards JPEG::JPEG)
 # The form's rules, on the recording backend.
 morvelin_shared_test(form_test unit1)

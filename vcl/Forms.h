@@ -61,6 +61,7 @@ private:
     void Paint(vcl::Canvas &canvas, const TRegion &damage) override;
     std::size_t PictureCount() const override { return pictures_.size(); }
     vcl::PictureInfo Picture(std::size_t index) const override;
+    bool WarmUp() override;
 
     void Adopt(std::unique_ptr<TComponent> component);
     // The picture controls as they are composed, what of each the native controls leave

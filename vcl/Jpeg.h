@@ -38,3 +38,8 @@ private:
     bool broken_ = false;
     int decodeCount_ = 0;
 };
+
+namespace vcl {
+// A tiny picture of the cards' kind, which TForm::WarmUp decodes (WarmUp.cpp).
+std::span<const std::uint8_t> WarmUpPicture();
+} // namespace vcl

@@ -201,6 +201,11 @@ public:
     // The picture controls, lowest first, for screen readers.
     virtual std::size_t PictureCount() const = 0;
     virtual PictureInfo Picture(std::size_t index) const = 0;
+    // Runs the picture decoder once on a tiny picture of the cards' kind, for a system that
+    // compiles code the first time it runs (a browser): asked while the system is idle
+    // after the window shows, it keeps that work out of the first card's frame. Other
+    // backends never ask. True if the picture decoded (always, as a test proves).
+    virtual bool WarmUp() = 0;
 
 protected:
     ~FormHost() = default;

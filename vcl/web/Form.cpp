@@ -4,7 +4,6 @@
 #include "Canvas.h"
 #include "Look.h"
 #include "Page.h"
-#include "WarmUp.h"
 
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
@@ -133,7 +132,7 @@ void Form::SetTabOrder(std::span<NativeControl *const> order) {
 
 void Form::Show() {
     NamePictures();
-    morvelin_form_show(element_);
+    morvelin_form_show(element_, this);
 }
 
 void Form::Rescale() {
@@ -158,8 +157,8 @@ EMSCRIPTEN_KEEPALIVE void morvelin_web_rescale(void *form) {
 }
 
 // Once, in a task of its own after the window shows (Form.js).
-EMSCRIPTEN_KEEPALIVE void morvelin_web_warm_up() {
-    vcl::web::WarmUpDecoder();
+EMSCRIPTEN_KEEPALIVE void morvelin_web_warm_up(void *form) {
+    static_cast<vcl::web::Form *>(form)->WarmUp();
 }
 
 // A click, a tap or Space on a button.

@@ -78,6 +78,8 @@ public:
     // The page's device pixel ratio changed (the browser's zoom, another screen): every
     // element is placed again and the whole client area repainted.
     void Rescale();
+    // The decoder's first run, while the page is idle after the window shows.
+    void WarmUp() { host_.WarmUp(); }
 
 private:
     void Layout();

@@ -164,13 +164,13 @@ mergeInto(LibraryManager.library, {
   },
 
   morvelin_form_show__deps: ['$MorvelinPage'],
-  morvelin_form_show: function(handle) {
+  morvelin_form_show: function(handle, native) {
     const form = MorvelinPage.elements[handle];
     // The page's own window shows already: it is taken over in a task after main's, so
     // that neither holds the page up as long.
     if (!form.vclTakenOver && MorvelinPage.keeping()) {
       form.vclTakenOver = true;
-      MorvelinPage.later(function() { _morvelin_form_show(handle); });
+      MorvelinPage.later(function() { _morvelin_form_show(handle, native); });
       return;
     }
     MorvelinPage.set(form.style, 'visibility', '');
@@ -184,13 +184,14 @@ mergeInto(LibraryManager.library, {
       form.vclFirst.classList.add('vcl-focus');
     }
     // Then, each in a task of its own after main's, so that none holds the page up as
-    // long: the decoder's first run (WarmUp.cpp), and the presses the page kept. The page
-    // keeps any press that comes meanwhile, after the others.
+    // long: the decoder's first run (FormHost::WarmUp), and the presses the page kept.
+    // The page keeps any press that comes meanwhile, after the others.
     if (form.vclWarmedUp)
       return;
     form.vclWarmedUp = true;
     MorvelinPage.later(function() {
-      _morvelin_web_warm_up();
+      if (MorvelinPage.elements[handle])
+        _morvelin_web_warm_up(native);
       MorvelinPage.later(MorvelinPage.handOn);
     });
   },

@@ -10,7 +10,7 @@ extern "C" {
 // Form.js
 int morvelin_form_create(const char *name, const char *caption, const char *fontFamily);
 void morvelin_form_layout(int form, double ratio, int deviceWidth, int deviceHeight, double fontPx);
-void morvelin_form_show(int form);
+void morvelin_form_show(int form, void *native);
 void morvelin_form_set_extent(int form, int deviceWidth, int deviceHeight);
 int morvelin_button_create(int form, void *button, const char *name, const char *caption,
                            int tabStop);

@@ -1,14 +1,13 @@
-// The decoder's first run on the page. The browser compiles each WebAssembly function the
-// first time it is called, on the page's thread: the first card decoded would also compile
-// the decoder, some fifty functions, which on a slow phone holds that frame up by half
-// again. A picture of the cards' kind (baseline, 2x2 subsampled chroma, quality 92), 16 by
-// 16 pixels, is decoded once while the page is idle after the window shows; the cards are
-// still decoded only when first painted.
-#include "WarmUp.h"
-
+// The decoder's first run ahead of the first card. A system that compiles code the first
+// time it runs (a browser compiles each WebAssembly function on the page's thread) would
+// otherwise compile the decoder, some fifty functions, in the frame of the first card,
+// which on a slow phone holds that frame up by half again. A picture of the cards' kind
+// (baseline, 2x2 subsampled chroma, quality 92), 16 by 16 pixels, is decoded once when the
+// backend asks; the cards are still decoded only when first painted.
+#include "Forms.h"
 #include "Jpeg.h"
 
-namespace vcl::web {
+namespace vcl {
 
 namespace {
 
@@ -44,8 +43,8 @@ std::span<const std::uint8_t> WarmUpPicture() {
     return picture;
 }
 
-bool WarmUpDecoder() {
-    return std::holds_alternative<TBitmap>(TJPEGImage::Decode(picture));
-}
+} // namespace vcl
 
-} // namespace vcl::web
+bool TForm::WarmUp() {
+    return std::holds_alternative<TBitmap>(TJPEGImage::Decode(vcl::WarmUpPicture()));
+}

@@ -1,9 +1,8 @@
-// The picture the browser build decodes once to have the decoder compiled before the first
-// card: it decodes, and it takes the cards' way through libjpeg, so that the functions
-// compiled are theirs.
+// The picture a browser decodes once to have the decoder compiled before the first card
+// (TForm::WarmUp): it decodes, and it takes the cards' way through libjpeg, so that the
+// functions compiled are theirs.
 #include "CardPictures.h"
 #include "Jpeg.h"
-#include "WarmUp.h"
 
 #include <gtest/gtest.h>
 
@@ -42,12 +41,11 @@ Kind KindOf(std::span<const std::uint8_t> stream) {
 } // namespace
 
 TEST(WarmUpPicture, DecodesAsTheCardsDo) {
-    EXPECT_TRUE(vcl::web::WarmUpDecoder());
-    const auto decoded = TJPEGImage::Decode(vcl::web::WarmUpPicture());
+    const auto decoded = TJPEGImage::Decode(vcl::WarmUpPicture());
     ASSERT_TRUE(std::holds_alternative<TBitmap>(decoded));
     EXPECT_EQ(std::get<TBitmap>(decoded).Size(), (TSize{16, 16}));
 
-    const Kind warmUp = KindOf(vcl::web::WarmUpPicture());
+    const Kind warmUp = KindOf(vcl::WarmUpPicture());
     EXPECT_EQ(warmUp.components, 3);
     for (int k = 1; k <= 32; ++k)
         EXPECT_TRUE(KindOf(cards::Pictures[static_cast<std::size_t>(k - 1)]) == warmUp)
