@@ -14,6 +14,7 @@ import json
 import os
 import shutil
 import signal
+import socket
 import struct
 import subprocess
 import tempfile
@@ -172,12 +173,22 @@ def reference_cards(djpeg, cards):
 
 class Server:
     """Serves `folder` on 127.0.0.1 at a free port, in a thread; records each path asked.
-    With gzip, a file goes gzipped to a browser that accepts it, as static hosts send it."""
+    With gzip, a file goes gzipped to a browser that accepts it, as static hosts send it.
+    The folder is served under `prefix` (a path ending in "/"), as a host serves a site put
+    in one of its folders; any other path is not found. With no_store, no response may be
+    kept by the browser's HTTP cache, so that only the page's own service worker can serve
+    once the server has stopped. stop() also ends every connection still open, so that
+    none serves after it."""
 
-    def __init__(self, folder, gzip=False):
+    def __init__(self, folder, gzip=False, prefix="/", no_store=False):
+        if not (prefix.startswith("/") and prefix.endswith("/")):
+            raise Failure(f"a served folder's path starts and ends with '/', not {prefix!r}")
         self.requests = []
+        self.prefix = prefix
         server = self
         packed = {}
+        self.connections = set()
+        connections_lock = threading.Lock()
 
         class Handler(http.server.SimpleHTTPRequestHandler):
             extensions_map = dict(
@@ -186,11 +197,33 @@ class Server:
                    ".js": "text/javascript"},
             )
 
+            def setup(self):
+                super().setup()
+                with connections_lock:
+                    server.connections.add(self.connection)
+
+            def finish(self):
+                with connections_lock:
+                    server.connections.discard(self.connection)
+                super().finish()
+
             def log_message(self, *args):
                 pass
 
+            def end_headers(self):
+                if no_store:
+                    self.send_header("Cache-Control", "no-store")
+                super().end_headers()
+
             def do_GET(self):
+                if not server.running:
+                    self.close_connection = True
+                    return
                 server.requests.append(self.path)
+                if not self.path.startswith(prefix):
+                    return self.send_error(404)
+                # The folder's own path, as the host's root would be.
+                self.path = "/" + self.path[len(prefix):]
                 path = self.translate_path(self.path)
                 if not gzip or "gzip" not in self.headers.get("Accept-Encoding", "") or not os.path.isfile(path):
                     return super().do_GET()
@@ -211,15 +244,21 @@ class Server:
         self.httpd.daemon_threads = True
         self.port = self.httpd.server_address[1]
         self.origin = f"http://127.0.0.1:{self.port}"
+        self.url = self.origin + prefix  # the site's folder
+        self.running = True
         self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
         self.thread.start()
-        self.running = True
 
     def stop(self):
         if self.running:
             self.running = False
             self.httpd.shutdown()
             self.httpd.server_close()
+            for connection in list(self.connections):
+                try:
+                    connection.shutdown(socket.SHUT_RDWR)
+                except OSError:
+                    pass
 
     def __enter__(self):
         return self

@@ -32,6 +32,8 @@ SUIT_LINE = "PI COE TRE CAR"
 VALUE_LINE = "10 8 ROI N9 VAL pAS 7 DAME"
 CODE_ANNOUNCED = f"{SUIT_LINE}, {VALUE_LINE}"
 BUTTONS = [("Button1", "suivant"), ("Button2", "Code"), ("Button3", "Alea")]
+# A folder of a host that a site may be put in, as the README says it may.
+SUB_PATH = "/some/folder/"
 
 
 # ---------------------------------------------------------------------------------------
@@ -85,11 +87,12 @@ class Site:
     it, loaded and running."""
 
     def __init__(self, args, width=800, height=600, scale=1, mobile=False, folder=None,
-                 before_load=None, wait=True):
+                 before_load=None, wait=True, prefix="/", no_store=False):
         self.args = args
         self.design = args.design
         self.stack = contextlib.ExitStack()
-        self.server = self.stack.enter_context(cdp.Server(folder or args.site))
+        self.server = self.stack.enter_context(cdp.Server(folder or args.site, prefix=prefix,
+                                                          no_store=no_store))
         self.browser = self.stack.enter_context(cdp.Browser())
         try:
             self.page = self.browser.new_page(width, height, scale, mobile)
@@ -101,7 +104,7 @@ class Site:
                 self.load()
             else:
                 self.before = time.monotonic()
-                self.page.navigate(self.server.origin + "/index.html")
+                self.page.navigate(self.server.url + "index.html")
         except BaseException:
             self.stack.close()
             raise
@@ -111,7 +114,7 @@ class Site:
         if reload:
             self.page.reload()
         else:
-            self.page.navigate(self.server.origin + "/index.html")
+            self.page.navigate(self.server.url + "index.html")
         self.wait_ready()
         self.ready = time.monotonic()
 
@@ -324,13 +327,36 @@ def describe_shown(k):
     return "none of the 32 cards alone" if k is None else describe([k] if k else [])
 
 
-def elapsed_range(site, pressing, pressed):
-    """The whole seconds the counter can have held at a press between `pressing` and
-    `pressed`: the timer started between the navigation and the page's being ready; give
-    or take one for a tick handled late."""
-    first = int(pressing - site.ready) - 1
-    last = int(pressed - site.before) + 1
-    return range(max(first, 0), last + 1)
+def timer_start(site):
+    """When the program's one-second timer started, on the page's own clock
+    (performance.now()), as the page's timers keep it (vcl/web/Timer.js); checked to lie
+    within the load."""
+    starts = site.js("typeof MorvelinTimers === 'object' ?"
+                     " Object.values(MorvelinTimers.running).map(t => t.start) : null")
+    if not starts or len(starts) != 1:
+        raise Failure(f"the page runs the timers {starts}, not the program's one")
+    now = site.js("performance.now()")
+    if not 0 <= starts[0] <= now:
+        raise Failure(f"the timer started at {starts[0]:.0f} ms, not within the load (now {now:.0f} ms)")
+    return starts[0]
+
+
+def press_in_second(site, press, least):
+    """Presses (press()) near the middle of a second of the counter, at least `least` whole
+    seconds after the timer started, and returns the whole seconds elapsed when the page
+    handled the press. A press counts every tick due before it acts (Timer.js), so the card
+    it shows follows from that number exactly."""
+    start = timer_start(site)
+    site.js("window.__press = 0; if (!window.__pressWatched) { window.__pressWatched = true;"
+            " for (const type of ['keydown', 'click'])"
+            "   addEventListener(type, () => { __press = performance.now(); }, true); }")
+    site.page.wait_for(f"(e => e >= {least * 1000 + 300} && e % 1000 >= 300 && e % 1000 <= 600)"
+                       f"(performance.now() - {start})", what=f"the middle of second {least} or later")
+    press()
+    at = site.page.wait_for("__press", what="the press handled") - start
+    if at % 1000 < 20 or at % 1000 > 980:
+        raise Failure(f"the press came {at:.0f} ms after the timer's start: too near a second's turn")
+    return int(at // 1000)
 
 
 # ---------------------------------------------------------------------------------------
@@ -342,8 +368,11 @@ def test_start(args):
     """The window as it first shows: no card, no code line, the three buttons and the two
     other labels at their scaled places, "suivant" focused with its ring drawn."""
     for scale in (1, 2):
-        with row(f"ratio {scale}"), Site(args, scale=scale) as site:
+        with row(f"ratio {scale}, served under {SUB_PATH}"), Site(args, scale=scale, prefix=SUB_PATH) as site:
             d = site.design
+            # Every link of the site is relative: nothing is asked of the host's root.
+            outside = [p for p in site.server.requests if not p.startswith(SUB_PATH)]
+            check(not outside, f"the page asked for {outside}, outside the folder it is served from")
             check(site.js("document.title") == d.title, f"the page is titled {site.js('document.title')!r}")
             form = site.rect("Form1")
             check(form == [0, 0, d.client[0], d.client[1]],
@@ -385,13 +414,41 @@ def test_early(args):
     """The page shows the window before the module has arrived (its request held back here):
     the controls at their scaled places, "suivant" focused, the code lines hidden; once the
     program runs, not a pixel of it changes, and the presses made meanwhile are handled in
-    their order."""
+    their order, an Enter with Shift, Ctrl or Alt doing nothing, as it does once the program
+    runs."""
 
     def hold_module(site):
         site.page.send("Fetch.enable", patterns=[{"urlPattern": "*.wasm*", "requestStage": "Request"}])
 
-    for scale, pressing in ((1, False), (1.5, False), (2, False), (1, True), (3, True)):
-        name = f"ratio {scale}" + (", Enter on suivant then a click on Code meanwhile" if pressing else "")
+    def enter_then_code(site):
+        site.page.key("Enter")
+        site.click("Button2")
+
+    def enter_then_code_done(site):
+        # In order: "suivant" shows card 1 and hides the code lines, then "Code" shows them.
+        site.expect_cards([1], "after the presses made before the module")
+        poll(lambda: site.lines_shown() == (True, True), what="the code lines, shown by the later press")
+        check(site.focused() == "Button2", f"the focus is on {site.focused()!r}, not on the clicked Code")
+
+    def one_step(site):
+        site.expect_cards([1], "after the presses made before the module")
+
+    def modified_enter(modifier):
+        # The plain Enter after it steps once: had the modified one pressed, card 2 shows.
+        return lambda site: (site.page.key("Enter", modifiers=(modifier,)), site.page.key("Enter"))
+
+    rows = [
+        (1, None, None),
+        (1.5, None, None),
+        (2, None, None),
+        (1, ("Enter on suivant then a click on Code", enter_then_code), enter_then_code_done),
+        (3, ("Enter on suivant then a click on Code", enter_then_code), enter_then_code_done),
+        (1, ("Space on suivant", lambda site: site.page.key("Space")), one_step),
+        *((1, (f"{m}+Enter then Enter on suivant", modified_enter(m)), one_step)
+          for m in ("Shift", "Control", "Alt")),
+    ]
+    for scale, pressing, done in rows:
+        name = f"ratio {scale}" + (f", {pressing[0]} meanwhile" if pressing else "")
         with row(name), Site(args, scale=scale, before_load=hold_module, wait=False) as site:
             paused = site.page.wait_event("Fetch.requestPaused")
             site.page.settle()
@@ -410,18 +467,14 @@ def test_early(args):
             check(site.focused() == "Button1", f"the focus is on {site.focused()!r} before the module, not Button1")
             before = site.page.screenshot()
             if pressing:
-                site.page.key("Enter")
-                site.click("Button2")
+                pressing[1](site)
                 site.page.settle()
                 check(site.cards_differ([]) is None, "a card shows before the module has arrived")
             site.page.send("Fetch.continueRequest", requestId=paused["requestId"])
             site.wait_ready()
             site.ready = time.monotonic()
-            if pressing:
-                # In order: "suivant" shows card 1 and hides the code lines, then "Code" shows them.
-                site.expect_cards([1], "after the presses made before the module")
-                poll(lambda: site.lines_shown() == (True, True), what="the code lines, shown by the later press")
-                check(site.focused() == "Button2", f"the focus is on {site.focused()!r}, not on the clicked Code")
+            if done:
+                done(site)
             moved = {i: site.rect(i) for i in controls if site.rect(i) != places[i]}
             check(not moved, f"controls moved as the program took the window over: {moved} from {places}")
             if not pressing:
@@ -544,40 +597,23 @@ def test_alea(args):
             site.page.key("Tab")
             check(site.focused() == "Button3", f"Tab twice focuses {site.focused()!r}, not Button3")
             wait(site)
-            pressing = time.monotonic()
+            first = press_in_second(site, lambda: site.page.key("Enter"), 2)
+            picked = card_at_second(first)
+            site.expect_cards([picked], f"{name}: Alea {first} s after the timer's start")
+            print(f"  {name}: Alea {first} s after start showed card {picked}")
+            # A second pick, two seconds on or more, lands neither on the same card nor on
+            # the next: both show, the higher in the stack on top where it paints.
+            then = press_in_second(site, lambda: site.page.key("Enter"), first + 2)
+            second = card_at_second(then)
+            check(second not in (picked, picked % 32 + 1), f"Alea at {first} s and at {then} s")
+            site.expect_cards(sorted({picked, second}), f"{name}: a second Alea, {then} s after the start")
+            site.page.key("Tab", modifiers=("Shift",))
+            site.page.key("Tab", modifiers=("Shift",))
+            check(site.focused() == "Button1", f"Shift+Tab twice focuses {site.focused()!r}")
             site.page.key("Enter")
-            pressed = time.monotonic()
-            seconds = elapsed_range(site, pressing, pressed)
-            picked = site.expect_one_of([card_at_second(n) for n in seconds], f"after Alea, {name}")
-            print(f"  {name}: Alea {seconds.start} to {seconds.stop - 1} s after start showed card {picked}")
-            # A second pick, at least two seconds on, lands neither on the same card nor on
-            # the next: both show, the later pick's on top where it paints.
-            time.sleep(2.2)
-            pressing = time.monotonic()
-            site.page.key("Enter")
-            pressed = time.monotonic()
-            seconds = elapsed_range(site, pressing, pressed)
-            candidates = [card_at_second(n) for n in seconds if card_at_second(n) not in (picked, picked % 32 + 1)]
-
-            def both_shown():
-                shot = site.page.screenshot((0, 0, 273, 377))
-                return next((k for k in candidates if site.cards_differ(sorted({picked, k}), shot) is None), None)
-
-            try:
-                second = poll(both_shown, interval=0.1, what="two cards")
-            except Failure:
-                second = None
-            check(second is not None, f"{name}: after a second Alea {seconds.start} to {seconds.stop - 1} s after"
-                  f" start the screen shows neither card {picked} beneath one of the counter's cards:"
-                  f" {site.cards_differ(sorted({picked, card_at_second(seconds.start + 1)}))}")
-            if second is not None:
-                site.page.key("Tab", modifiers=("Shift",))
-                site.page.key("Tab", modifiers=("Shift",))
-                check(site.focused() == "Button1", f"Shift+Tab twice focuses {site.focused()!r}")
-                site.page.key("Enter")
-                # The step hides the picture before the new one: the earlier pick stays.
-                below = [] if picked in (second, second % 32 + 1) else [picked]
-                site.expect_cards(sorted(set(below + [second % 32 + 1])), f"{name}: suivant after Alea on card {second}")
+            # The step hides the picture before the new one: the earlier pick stays.
+            below = [] if picked in (second, second % 32 + 1) else [picked]
+            site.expect_cards(sorted(set(below + [second % 32 + 1])), f"{name}: suivant after Alea on card {second}")
 
 
 def test_keys(args):
@@ -632,6 +668,74 @@ def test_ratios(args):
             for k in range(1, 12):
                 press("Button1")
                 site.expect_cards([k], f"{name}: after {k} presses by {how}")
+
+
+def layout(site):
+    """Where each control and the canvas lie, and the canvas's backing size."""
+    rects = {i: site.rect(i) for i in ("Form1", "Button1", "Button2", "Button3", "StaticText1", "StaticText2",
+                                         "StaticText3", "StaticText4", "Pictures")}
+    rects["backing"] = site.js("(c => [c.width, c.height])(document.getElementById('Pictures'))")
+    return rects
+
+
+def test_rescale(args):
+    """The ratio changing on a loaded page (the browser's zoom, the window moved to another
+    screen) lays the window out as a page opened at the new ratio: every control at the
+    same place, the canvas's backing at the new ratio, the same pixels on screen (the text
+    within the controls aside), at the start and with a card and the code lines shown."""
+
+    def card_and_code(site):
+        site.page.key("Enter")
+        site.click("Button2")
+        site.expect_cards([1], "after Enter")
+        poll(lambda: site.lines_shown() == (True, True), what="the code lines")
+
+    rows = [
+        ("1 to 2, at start", 1, 2, None),
+        ("1 to 2, a card and the code lines shown", 1, 2, card_and_code),
+        ("2 to 1.5, a card and the code lines shown", 2, 1.5, card_and_code),
+    ]
+    for name, before, after, act in rows:
+        with row(name), Site(args, scale=after) as fresh, Site(args, scale=before) as site:
+            for s in (fresh, site):
+                if act:
+                    act(s)
+            want = layout(fresh)
+            site.page.viewport(800, 600, after)
+            site.page.wait_for(f"devicePixelRatio === {after}", what=f"the ratio {after}")
+            last = [None]
+
+            def laid_out():
+                site.page.settle()
+                last[0] = layout(site)
+                return last[0] == want
+
+            try:
+                poll(laid_out, timeout=10, what="the window laid out at the new ratio")
+            except Failure:
+                moved = {k: (v, want[k]) for k, v in last[0].items() if v != want[k]}
+                check(False, f"{name}: laid out unlike a page opened at {after} (now, there): {moved}")
+                continue
+            if act:
+                site.expect_cards([1], f"{name}: the card redrawn")
+            got, there = site.page.screenshot(), fresh.page.screenshot()
+            # The text itself aside: within a live page Chromium sets a control's text a
+            # device pixel off from where a page opened at that ratio has it, whatever the
+            # page lays out anew. The labels' boxes, the buttons' inside their focus frame.
+            scale = after
+            texts = []
+            for ident in ("Button1", "Button2", "Button3", "StaticText1", "StaticText2", "StaticText3", "StaticText4"):
+                r = want[ident]
+                if r:
+                    inset = 5 if ident.startswith("Button") else 0
+                    texts.append([int((v + d) * scale) for v, d in ((r[0], inset), (r[1], inset))]
+                                 + [int((r[0] + r[2] - inset) * scale + 1), int((r[1] + r[3] - inset) * scale + 1)])
+            diff = [i // 3 for i in range(0, len(got.rgb), 3) if got.rgb[i : i + 3] != there.rgb[i : i + 3]
+                    and not any(x0 <= (i // 3) % got.width < x1 and y0 <= (i // 3) // got.width < y1
+                                for x0, y0, x1, y1 in texts)]
+            check((got.width, got.height) == (there.width, there.height) and not diff,
+                  f"{name}: {len(diff)} device pixels differ from a page opened at {after}"
+                  + (f", the first at {(diff[0] % got.width, diff[0] // got.width)}" if diff else ""))
 
 
 def test_scroll(args):
@@ -765,6 +869,20 @@ def test_accessibility(args):
                 shown = {n for r, n, _ in nodes}
                 lines = SUIT_LINE in shown and VALUE_LINE in shown
                 check(lines == (name == "Code"), f"after {name} the code lines are {'' if lines else 'not '}in the tree")
+    # Two "Alea" presses two seconds apart leave both cards shown: the picture is named
+    # after the one on top (the higher in the stack), not the one beneath.
+    with row("two cards shown by Alea twice"), Site(args) as site:
+        site.page.send("Accessibility.enable")
+        site.page.key("Tab")
+        site.page.key("Tab")
+        at = press_in_second(site, lambda: site.page.key("Enter"), 2)
+        first = card_at_second(at)
+        second = card_at_second(press_in_second(site, lambda: site.page.key("Enter"), at + 2))
+        site.expect_cards(sorted({first, second}), "after Alea twice")
+        site.page.settle()
+        top = site.design.names[max(first, second)]
+        images = [n for r, n, _ in ax_nodes(site) if r in ("image", "img") and n]
+        check(images == [top], f"with cards {first} and {second} shown the pictures are named {images}, not [{top!r}]")
 
 
 def test_error_dialog(args):
@@ -834,18 +952,11 @@ def test_error_dialog(args):
             # The counter went on through the dialog: Alea by the elapsed seconds.
             site.page.key("Tab")
             site.page.key("Tab")
-            pressing = time.monotonic()
-            site.page.key("Enter")
-            pressed = time.monotonic()
-            seconds = elapsed_range(site, pressing, pressed)
-            candidates = [card_at_second(n) for n in seconds if card_at_second(n) != 1]
-            # (The broken card 1 would show nothing: a counter at 1 is not told from one at 0.)
-            if len(candidates) == len(seconds):
-                picked = site.expect_one_of(candidates, "Alea after the dialog")
-                print(f"  Alea {seconds.start} to {seconds.stop - 1} s after start showed card {picked}")
-            else:
-                print(f"  Alea {seconds.start} to {seconds.stop - 1} s after start may land on the broken card:"
-                      " not checked")
+            at = press_in_second(site, lambda: site.page.key("Enter"), 0)
+            picked = card_at_second(at)
+            # The broken card 1 shows nothing, as no card does.
+            site.expect_cards([] if picked in (0, 1) else [picked], f"Alea {at} s after start, after the dialog")
+            print(f"  Alea {at} s after start showed card {picked}")
 
 
 @contextlib.contextmanager
@@ -934,10 +1045,18 @@ SERVICE_WORKER_READY = ("'serviceWorker' in navigator && Promise.race([navigator
                         " new Promise(r => setTimeout(() => r(false), 500))])")
 
 
+# Every file the site's service worker holds, by URL: the caches of the page's origin.
+CACHED_FILES = ("caches.keys().then(names => Promise.all(names.map(n => caches.open(n).then(c => c.keys()))))"
+                ".then(lists => lists.flat().map(r => r.url))")
+
+
 def test_offline(args):
-    """The site can be installed as an app named with the application's title; once loaded
-    and reloaded, it loads and runs with its server stopped."""
-    with Site(args) as site:
+    """Served from a folder of its host, the site can be installed as an app named with the
+    application's title that opens that folder; once loaded and reloaded, its service
+    worker holds every file of the site, and it loads and runs with the network gone: the
+    server stopped with its connections, the browser's HTTP cache emptied and unused, the
+    browser offline."""
+    with Site(args, prefix=SUB_PATH, no_store=True) as site:
         errors = site.page.send("Page.getInstallabilityErrors")["installabilityErrors"]
         check(not errors, f"chromium would not install the site: {[e['errorId'] for e in errors]}")
         manifest = site.page.send("Page.getAppManifest")
@@ -947,6 +1066,12 @@ def test_offline(args):
         check(data.get("short_name") == application_title(site),
               f"the app's short name is {data.get('short_name')!r}, not the application's title"
               f" {application_title(site)!r}")
+        # Installed, it opens the folder the site was installed from, and keeps to it.
+        for key in ("start_url", "scope"):
+            value = data.get(key)
+            resolved = site.js(f"new URL({json.dumps(value or '')}, {json.dumps(manifest.get('url', ''))}).href")
+            check(value is not None and resolved == site.server.url,
+                  f"the manifest's {key} {value!r} is {resolved}, not the site's folder {site.server.url}")
         sizes = {i.get("sizes") for i in data.get("icons", [])}
         check({"192x192", "512x512"} <= sizes, f"the manifest's icons are of sizes {sizes}")
         for icon in data.get("icons", []):
@@ -955,7 +1080,19 @@ def test_offline(args):
         site.page.wait_for(SERVICE_WORKER_READY, what="a service worker ready")
         site.load(reload=True)
         site.page.wait_for("!!navigator.serviceWorker.controller", what="the page controlled by its service worker")
+        cached = set(site.js(CACHED_FILES, await_promise=True))
+        # The worker's own script is kept by its registration, not in its cache.
+        files = {site.server.url + os.path.relpath(os.path.join(d, f), args.site).replace(os.sep, "/")
+                 for d, _, names in os.walk(args.site) for f in names if f != "sw.js"}
+        missing = sorted((files | {site.server.url}) - cached)
+        check(not missing, f"the service worker's cache lacks {missing}")
         site.server.stop()
+        site.page.send("Network.enable")
+        site.page.send("Network.clearBrowserCache")
+        site.page.send("Network.setCacheDisabled", cacheDisabled=True)
+        site.page.send("Network.emulateNetworkConditions", offline=True, latency=0, downloadThroughput=-1,
+                       uploadThroughput=-1)
+        check(site.js("navigator.onLine") is False, "the browser is not offline")
         site.load(reload=True)
         check(site.js("!!navigator.serviceWorker.controller"), "the offline page has no service worker")
         site.page.key("Enter")

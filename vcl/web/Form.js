@@ -44,6 +44,8 @@ mergeInto(LibraryManager.library, {
       if (style[property] !== value)
         style[property] = value;
     },
+    // Lays the window out anew where the ratio has changed (morvelin_watch_ratio).
+    checkRatio: function() {},
     // Whether the page's own window still keeps the presses (until they are handed on).
     keeping: function() {
       return Boolean(window.MorvelinPresses && window.MorvelinPresses.open);
@@ -59,6 +61,7 @@ mergeInto(LibraryManager.library, {
         const button = document.getElementById(press.id);
         if (!button || !button.vclButton || button.hidden)
           return;
+        MorvelinPage.checkRatio();
         MorvelinTimers.catchUp();
         if (press.enter)
           _morvelin_web_enter(button.vclButton, press.enter[0], press.enter[1],
@@ -117,6 +120,7 @@ mergeInto(LibraryManager.library, {
       if (event.key !== 'Enter' || !button.vclButton || MorvelinPage.keeping())
         return;
       event.preventDefault();
+      MorvelinPage.checkRatio();
       MorvelinTimers.catchUp();
       _morvelin_web_enter(button.vclButton, event.shiftKey, event.ctrlKey, event.altKey,
                           event.metaKey);
@@ -227,6 +231,7 @@ mergeInto(LibraryManager.library, {
     button.addEventListener('click', function() {
       if (MorvelinPage.keeping())
         return;
+      MorvelinPage.checkRatio();
       MorvelinTimers.catchUp();
       _morvelin_web_press(pressed);
     });
@@ -327,14 +332,19 @@ mergeInto(LibraryManager.library, {
   },
 
   // The browser's zoom or another screen changes the ratio; watched while the window is,
-  // by a media query and by the resizes that come with it (not every browser tells the
-  // query's change). The window ignores a ratio it is already at.
+  // by a media query and by the resizes that come with it, and, as not every browser tells
+  // either (Chromium tells neither when only the screen's scale is set anew, as its
+  // emulation of a screen does), once a second and before each press, so that a press never
+  // acts on a window laid out for the ratio before. The window ignores a ratio it is
+  // already at.
   morvelin_watch_ratio__deps: ['$MorvelinPage'],
   morvelin_watch_ratio: function(handle, form) {
     const check = function() {
       if (MorvelinPage.elements[handle])
         _morvelin_web_rescale(form);
     };
+    MorvelinPage.checkRatio = check;
+    setInterval(check, 1000);
     const watch = function() {
       const query = matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
       query.addEventListener('change', function() {
