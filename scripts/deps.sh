@@ -25,11 +25,12 @@ windows_packages="cmake ninja-build g++-mingw-w64-x86-64-posix wine wine64 fonts
 # The browser program (preset web): emscripten, which runs on node, libjpeg-turbo's source
 # (dpkg-dev unpacks it) and Python for the site's zip; for its tests googletest's source,
 # node's package manager, and headless Chromium driven through its DevTools protocol
-# (python3-websocket), with djpeg as the pictures' oracle and fonts like the Linux
-# program's.
+# and Firefox ESR through its own WebDriver BiDi (both over python3-websocket), with djpeg
+# as the pictures' oracle and fonts like the Linux program's. webkit2gtk-driver (WebKitGTK's
+# WebDriver and MiniBrowser) and Xvfb for the third engine.
 site_packages="cmake ninja-build emscripten nodejs dpkg-dev python3"
-web_packages="$site_packages googletest npm chromium python3-websocket libjpeg-turbo-progs
-    fonts-liberation2 fonts-dejavu-core"
+web_packages="$site_packages googletest npm chromium firefox-esr webkit2gtk-driver xvfb xauth
+    python3-websocket libjpeg-turbo-progs fonts-liberation2 fonts-dejavu-core"
 
 case "${1:-}" in
 run) wanted=$run_packages ;;

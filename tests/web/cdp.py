@@ -412,7 +412,25 @@ class Browser:
         session = self.send("Target.attachToTarget", targetId=target, flatten=True)["sessionId"]
         page = Page(self, target, session)
         page.viewport(width, height, scale, mobile)
+        # The console and the browser's own log, watched from the first load on.
+        page.send("Runtime.enable")
+        page.send("Log.enable")
         return page
+
+    def console_errors(self):
+        """The pages' console errors, uncaught exceptions and logged errors so far."""
+        with self.arrived:
+            events = list(self.events)
+        errors = []
+        for _, method, params in events:
+            if method == "Runtime.exceptionThrown":
+                details = params.get("exceptionDetails", {})
+                errors.append(details.get("exception", {}).get("description") or details.get("text"))
+            elif method == "Runtime.consoleAPICalled" and params.get("type") in ("error", "assert"):
+                errors.append(" ".join(str(a.get("value", a.get("description"))) for a in params.get("args", [])))
+            elif method == "Log.entryAdded" and params.get("entry", {}).get("level") == "error":
+                errors.append(params["entry"].get("text"))
+        return errors
 
     def close(self):
         try:

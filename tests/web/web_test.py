@@ -1,8 +1,10 @@
-"""The site in headless chromium, driven with real input through the DevTools protocol.
+"""The site in a headless browser, driven with real input: Chromium through its DevTools
+protocol (cdp.py), Firefox through its WebDriver BiDi (bidi.py), each behind the same page.
 
-Usage: web_test.py --site DIR --source DIR --djpeg PATH [--jpeg-include DIR] [--axe DIR] TEST
+Usage: web_test.py --site DIR --source DIR --djpeg PATH [--jpeg-include DIR] [--axe DIR]
+                   [--engine chromium|firefox] TEST
   TEST: one of the names in TESTS below; each starts its own server and browser (a fresh
-  profile) for each of its rows.
+  profile) for each of its rows. A TEST that ENGINES does not give the engine skips (77).
 The screen is checked pixel for pixel against the reference decoder (djpeg with libjpeg-
 turbo's plain C float IDCT, which the wasm build runs), at the places the design table of
 src/Unit1.cpp gives, scaled by the device pixel ratio.
@@ -21,6 +23,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 try:
+    import bidi  # noqa: E402
     import cdp  # noqa: E402
     from cdp import Failure, poll  # noqa: E402
 except ImportError as e:
@@ -93,8 +96,10 @@ class Site:
         self.stack = contextlib.ExitStack()
         self.server = self.stack.enter_context(cdp.Server(folder or args.site, prefix=prefix,
                                                           no_store=no_store))
-        self.browser = self.stack.enter_context(cdp.Browser())
         try:
+            # Firefox's ratio is a real scale, set in its profile as it starts.
+            self.browser = self.stack.enter_context(
+                bidi.Firefox(scale) if args.engine == "firefox" else cdp.Browser())
             self.page = self.browser.new_page(width, height, scale, mobile)
             if mobile:
                 self.page.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
@@ -128,6 +133,10 @@ class Site:
             what="the page's window shown by the program (Form1, Button3, StaticText4, not busy)",
         )
         self.page.settle()
+
+    def console_errors(self):
+        """The errors the page's console showed (and exceptions it did not catch) so far."""
+        return self.browser.console_errors()
 
     def close(self):
         self.stack.close()
@@ -399,6 +408,10 @@ def test_start(args):
             differs = site.cards_differ([])
             check(differs is None, f"ratio {scale}: the card area is not empty at start: {differs}")
             check(site.focused() == "Button1", f"the focus is on {site.focused()!r} at start, not Button1")
+            if not site.js("document.hasFocus()"):
+                # Headless Firefox's window never has the focus: no focus event reaches the page.
+                print(f"  skip the focus ring in {args.engine}: the page's window never has the focus")
+                continue
             check(site.js("document.getElementById('Button1').matches(':focus-visible')"),
                   "Button1's focus is not shown as visible (:focus-visible) at start")
             # The ring: "suivant" looks different once the focus moves off it.
@@ -489,12 +502,18 @@ def test_steps(args):
     rows = [
         ("click", lambda s: s.click("Button1"), 1),
         ("Enter", lambda s: s.page.key("Enter"), 1),
-        ("Space", lambda s: s.page.key("Space"), 1),
-        # Held down, Enter presses again with each repeat of the key.
-        ("Enter held for two repeats", lambda s: (s.page.key("Enter", up=False), s.page.key_repeat("Enter"),
+        # A button takes Space as a click only in a window that has the focus, which
+        # headless Firefox's never has.
+        ("Space (not in firefox: its headless window never has the focus)", lambda s: s.page.key("Space"), 1),
+        # Held down, Enter presses again with each repeat of the key. (Only Chromium's
+        # protocol sends a key's repeats.)
+        ("Enter held for two repeats (chromium only: a key's repeats)", lambda s: (s.page.key("Enter", up=False), s.page.key_repeat("Enter"),
                                                    s.page.key_repeat("Enter"), s.page.key_up("Enter")), 3),
     ]
     for name, press, steps in rows:
+        if ("chromium only" in name and args.engine != "chromium") or f"not in {args.engine}" in name:
+            print(f"  skip {name}")
+            continue
         with row(name), Site(args) as site:
             press(site)
             site.expect_cards([steps], f"after {name} at start")
@@ -588,10 +607,14 @@ def test_alea(args):
 
     rows = [
         ("visible", lambda site: time.sleep(2.5)),
-        ("hidden for 6 s", lambda site: hidden(site, 6)),
-        ("frozen for 6 s", lambda site: frozen(site, 6)),
+        # Only Chromium's protocol minimises its window or freezes a page.
+        ("hidden for 6 s (chromium only: a window minimised)", lambda site: hidden(site, 6)),
+        ("frozen for 6 s (chromium only: a page frozen)", lambda site: frozen(site, 6)),
     ]
     for name, wait, in rows:
+        if "chromium only" in name and args.engine != "chromium":
+            print(f"  skip {name}")
+            continue
         with row(name), Site(args) as site:
             site.page.key("Tab")
             site.page.key("Tab")
@@ -614,6 +637,22 @@ def test_alea(args):
             # The step hides the picture before the new one: the earlier pick stays.
             below = [] if picked in (second, second % 32 + 1) else [picked]
             site.expect_cards(sorted(set(below + [second % 32 + 1])), f"{name}: suivant after Alea on card {second}")
+
+
+def test_console(args):
+    """The page's console shows no error, nor an exception the page did not catch, from
+    the load to the last press: every card shown, the code lines, Alea."""
+    with Site(args) as site:
+        for k in range(1, 34):
+            site.page.key("Enter")
+            if k in (1, 32):
+                site.expect_cards([k], f"after {k} presses")
+        site.click("Button2")
+        poll(lambda: site.lines_shown() == (True, True), what="the code lines")
+        site.click("Button3")
+        site.page.settle()
+        errors = site.console_errors()
+        check(not errors, f"the console showed {errors}")
 
 
 def test_keys(args):
@@ -640,9 +679,11 @@ def test_keys(args):
             with row("+".join(mods) + "+Enter"):
                 site.page.key("Enter", modifiers=mods)
                 site.expect_unchanged([1], "+".join(mods) + "+Enter")
-        # Had any of them stepped, this press would show card 3 or later.
-        site.page.key("Space")
-        site.expect_cards([2], "Space on suivant after the modified Enters")
+        # Had any of them stepped, this press would show card 3 or later. (Space presses
+        # only in a window that has the focus, which headless Firefox's never has.)
+        last = "Space" if site.js("document.hasFocus()") else "Enter"
+        site.page.key(last)
+        site.expect_cards([2], f"{last} on suivant after the modified Enters")
 
 
 def test_ratios(args):
@@ -1217,6 +1258,9 @@ def test_axe(args):
 
 
 TESTS = {name[5:]: fn for name, fn in globals().items() if name.startswith("test_")}
+# The checks each engine can make; the others are Chromium's alone (its protocol's
+# accessibility tree, request interception, network conditions, phone emulation, storage).
+ENGINES = {"chromium": set(TESTS), "firefox": {"start", "steps", "cycle", "code", "keys", "alea", "console"}}
 
 # ---------------------------------------------------------------------------------------
 
@@ -1253,10 +1297,15 @@ def main():
     parser.add_argument("--djpeg", default="/usr/bin/djpeg")
     parser.add_argument("--jpeg-include", default="/usr/include", help="the page's libjpeg's headers")
     parser.add_argument("--axe")
+    parser.add_argument("--engine", choices=sorted(ENGINES), default="chromium")
     parser.add_argument("test", choices=sorted(TESTS))
     args = parser.parse_args()
-    if not os.access(cdp.CHROMIUM, os.X_OK):
-        print(f"missing: {cdp.CHROMIUM} (scripts/deps.sh test installs chromium)")
+    if args.test not in ENGINES[args.engine]:
+        print(f"SKIP: {args.test} is not checked in {args.engine}")
+        return 77
+    browser = {"chromium": (cdp.CHROMIUM, "chromium"), "firefox": (bidi.FIREFOX, "firefox-esr")}[args.engine]
+    if not os.access(browser[0], os.X_OK):
+        print(f"missing: {browser[0]} (scripts/deps.sh web installs {browser[1]})")
         return 1 if os.environ.get("CI") else 77
     if not os.path.exists(os.path.join(args.site, "index.html")):
         print(f"FAIL: no index.html in {args.site}")
@@ -1268,7 +1317,7 @@ def main():
         TESTS[args.test](args)
     except Failure as e:
         check(False, str(e))
-    print(f"web {args.test}: {'all checks passed' if not failures else f'{len(failures)} failures'}"
+    print(f"web {args.engine} {args.test}: {'all checks passed' if not failures else f'{len(failures)} failures'}"
           f" in {time.monotonic() - started:.1f} s")
     return 1 if failures else 0
 
