@@ -5,13 +5,16 @@
 # Where the Windows build's packages are installed, the Windows program is built with the
 # windows preset and measured too, under Wine, against Windows floors built with it. Where emscripten and
 # chromium are installed, the site is built with the web preset and measured in headless
-# chromium (bench/web/web_bench.py). `bench/run.sh web` measures the site alone.
+# chromium (bench/web/web_bench.py). `bench/run.sh web` measures the site alone,
+# `bench/run.sh win-startup` the Windows start-up alone.
 set -eu
 only=${1:-}
-case "$only" in "" | web) ;; *) echo "usage: $0 [web]" >&2; exit 2 ;; esac
+case "$only" in "" | web | win-startup) ;; *) echo "usage: $0 [web|win-startup]" >&2; exit 2 ;; esac
 
 startup_rounds=401  # start-ups of each program, after 2 not counted
-win_startup_rounds=31 # the same under Wine, where a start-up takes ten times as long
+win_startup_rounds=201 # the same under Wine, where a start-up takes ten times as long and
+                       # varies from one to the next by up to five times: 31 gave ratios
+                       # up to 0.14 apart from one run to the next
 press_rounds=7      # start-ups of each program, after 1 not counted, for the presses
 press_cycles=3      # timed rounds of the 32 cards in each start-up
 inprocess_rounds=15 # Google Benchmark runs of each, 0.1 s or more each
@@ -24,20 +27,23 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 scripts/deps.sh test
 work=$(mktemp -d)
-if [ -z "$only" ]; then
-    { cmake --preset default && cmake --build --preset default --target benchmarks; } >"$work/build.log" 2>&1 ||
+# The Windows start-up alone needs only its timer of the Linux build.
+if [ "$only" != web ]; then
+    target=benchmarks
+    [ "$only" = win-startup ] && target=bench_startup
+    { cmake --preset default && cmake --build --preset default --target "$target"; } >"$work/build.log" 2>&1 ||
         { cat "$work/build.log" >&2; rm -rf "$work"; exit 1; }
 fi
 bin=$root/build/default
 win=$root/build/windows
 windows=0
 web=0
-if command -v emcc >/dev/null 2>&1 && [ -x /usr/lib/chromium/chromium ] &&
+if [ "$only" != win-startup ] && command -v emcc >/dev/null 2>&1 && [ -x /usr/lib/chromium/chromium ] &&
     grep -q '"name": "web"' "$root/CMakePresets.json"; then
     web=1
     { cmake --preset web && cmake --build --preset web; } >>"$work/build.log" 2>&1 ||
         { cat "$work/build.log" >&2; rm -rf "$work"; exit 1; }
-elif [ -n "$only" ]; then
+elif [ "$only" = web ]; then
     echo "run.sh: the site cannot be built here (emscripten, chromium, the web preset)" >&2
     rm -rf "$work"
     exit 1
@@ -45,12 +51,16 @@ fi
 # The Windows rows, wherever the Windows build's packages are installed (scripts/deps.sh
 # test installs them): the Windows program, its floors and the step are built here too,
 # so that a fresh clone measures them.
-if [ -z "$only" ] && command -v x86_64-w64-mingw32-g++-posix >/dev/null 2>&1 &&
+if [ "$only" != web ] && command -v x86_64-w64-mingw32-g++-posix >/dev/null 2>&1 &&
     command -v wine >/dev/null 2>&1; then
     windows=1
     echo "Building the Windows program and its floors ..." >&2
     { cmake --preset windows && cmake --build --preset windows --target windows_benchmarks; } \
         >>"$work/build.log" 2>&1 || { cat "$work/build.log" >&2; rm -rf "$work"; exit 1; }
+elif [ "$only" = win-startup ]; then
+    echo "run.sh: no Windows cross-compiler or no Wine (scripts/deps.sh test)" >&2
+    rm -rf "$work"
+    exit 1
 fi
 
 xvfb=""
@@ -65,7 +75,7 @@ trap cleanup EXIT
 trap 'exit 130' INT TERM
 
 # The desktop rows, unless only the site is measured.
-if [ -z "$only" ]; then
+if [ "$only" != web ]; then
     # A desktop session's environment of the programs' own: a runtime folder (Qt complains on
     # every start without one) and a session bus address where no bus answers, so that
     # libdbus starts no dbus-launch whose daemon would outlive the run.
@@ -86,16 +96,18 @@ if [ -z "$only" ]; then
     DISPLAY=":$(cat "$work/display")"
     export DISPLAY
 
-    echo "Start-up to first frame, $startup_rounds runs each ..." >&2
-    (unset QT_QPA_PLATFORM; "$bin/bench/bench_startup" "$startup_rounds" 2 \
-        program="$bin/src/morvelin" floor="$bin/bench/bare_window") >"$work/startup"
-    sed 's/^/startup /' "$work/startup" >"$work/samples"
+    if [ -z "$only" ]; then
+        echo "Start-up to first frame, $startup_rounds runs each ..." >&2
+        (unset QT_QPA_PLATFORM; "$bin/bench/bench_startup" "$startup_rounds" 2 \
+            program="$bin/src/morvelin" floor="$bin/bench/bare_window") >"$work/startup"
+        sed 's/^/startup /' "$work/startup" >"$work/samples"
 
-    echo "Press to screen, $press_rounds start-ups of $press_cycles x 32 presses each ..." >&2
-    (unset QT_QPA_PLATFORM; "$bin/bench/bench_press" "$press_rounds" 1 "$press_cycles" \
-        program:33="$bin/src/morvelin" floor:32="$bin/bench/card_floor" \
-        limit:32="$bin/bench/xlib_floor") >"$work/press"
-    sed 's/^/press /' "$work/press" >>"$work/samples"
+        echo "Press to screen, $press_rounds start-ups of $press_cycles x 32 presses each ..." >&2
+        (unset QT_QPA_PLATFORM; "$bin/bench/bench_press" "$press_rounds" 1 "$press_cycles" \
+            program:33="$bin/src/morvelin" floor:32="$bin/bench/card_floor" \
+            limit:32="$bin/bench/xlib_floor") >"$work/press"
+        sed 's/^/press /' "$work/press" >>"$work/samples"
+    fi
 
     if [ "$windows" = 1 ]; then
         # A Wine session of the run's own, as tests/windows/wine_session.sh has it: a copy of
@@ -130,45 +142,49 @@ if [ -z "$only" ]; then
             floor="$work/wine-bare" >"$work/win_startup"
         sed 's/^/win_startup /' "$work/win_startup" >>"$work/samples"
 
-        echo "Windows press to screen, under Wine, $press_rounds start-ups of $press_cycles x 32 presses each ..." >&2
-        "$bin/bench/bench_press" "$press_rounds" 1 "$press_cycles" program:33="$work/wine-program" \
-            floor:32="$work/wine-floor" >"$work/win_press"
-        sed 's/^/win_press /' "$work/win_press" >>"$work/samples"
+        if [ -z "$only" ]; then
+            echo "Windows press to screen, under Wine, $press_rounds start-ups of $press_cycles x 32 presses each ..." >&2
+            "$bin/bench/bench_press" "$press_rounds" 1 "$press_cycles" program:33="$work/wine-program" \
+                floor:32="$work/wine-floor" >"$work/win_press"
+            sed 's/^/win_press /' "$work/win_press" >>"$work/samples"
 
-        echo "Windows step, under Wine, $inprocess_rounds rounds each ..." >&2
-        wine "$win/bench/win32/bench_step.exe" "$inprocess_rounds" >"$work/win_step" 2>"$work/win_step.log" ||
-            { cat "$work/win_step.log" >&2; exit 1; }
-        tr -d '\r' <"$work/win_step" | sed 's/^/win_step /' >>"$work/samples"
+            echo "Windows step, under Wine, $inprocess_rounds rounds each ..." >&2
+            wine "$win/bench/win32/bench_step.exe" "$inprocess_rounds" >"$work/win_step" 2>"$work/win_step.log" ||
+                { cat "$work/win_step.log" >&2; exit 1; }
+            tr -d '\r' <"$work/win_step" | sed 's/^/win_step /' >>"$work/samples"
+        fi
     else
         echo "Windows rows skipped: no Windows cross-compiler or no Wine (scripts/deps.sh test)" >&2
     fi
 
-    offscreen() { env QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=1 QT_ENABLE_HIGHDPI_SCALING=0 "$@"; }
+    if [ -z "$only" ]; then
+        offscreen() { env QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=1 QT_ENABLE_HIGHDPI_SCALING=0 "$@"; }
 
-    echo "Step and first display, $inprocess_rounds rounds each ..." >&2
-    offscreen "$bin/bench/bench_inprocess" "$inprocess_rounds" --benchmark_out="$work/inprocess.csv" \
-        --benchmark_out_format=csv >"$work/inprocess.log" 2>&1 ||
-        { cat "$work/inprocess.log" >&2; exit 1; }
-    # After a header row "name,...", rows are "figure/kind/round:N/...",...; the time of
-    # one item is 1 / items_per_second, here in microseconds.
-    awk -F, '
-        $1 == "name" { for (i = 1; i <= NF; i++) column[$i] = i; next }
-        column["name"] && $1 ~ /^"/ {
-            gsub(/"/, "", $1)
-            split($1, field, "/")
-            if ($column["error_occurred"] == "true") { print "run.sh: " $1 " failed: " $column["error_message"] > "/dev/stderr"; exit 1 }
-            printf "%s %s %.6f\n", field[1], field[2], 1e6 / $column["items_per_second"]
-        }' "$work/inprocess.csv" >>"$work/samples"
+        echo "Step and first display, $inprocess_rounds rounds each ..." >&2
+        offscreen "$bin/bench/bench_inprocess" "$inprocess_rounds" --benchmark_out="$work/inprocess.csv" \
+            --benchmark_out_format=csv >"$work/inprocess.log" 2>&1 ||
+            { cat "$work/inprocess.log" >&2; exit 1; }
+        # After a header row "name,...", rows are "figure/kind/round:N/...",...; the time of
+        # one item is 1 / items_per_second, here in microseconds.
+        awk -F, '
+            $1 == "name" { for (i = 1; i <= NF; i++) column[$i] = i; next }
+            column["name"] && $1 ~ /^"/ {
+                gsub(/"/, "", $1)
+                split($1, field, "/")
+                if ($column["error_occurred"] == "true") { print "run.sh: " $1 " failed: " $column["error_message"] > "/dev/stderr"; exit 1 }
+                printf "%s %s %.6f\n", field[1], field[2], 1e6 / $column["items_per_second"]
+            }' "$work/inprocess.csv" >>"$work/samples"
 
-    echo "Peak memory, $memory_rounds runs each ..." >&2
-    i=0
-    while [ "$i" -lt "$memory_rounds" ]; do
-        kib=$(offscreen "$bin/bench/bench_memory")
-        echo "memory program $kib" >>"$work/samples"
-        kib=$(offscreen "$bin/bench/bench_memory_card_floor")
-        echo "memory floor $kib" >>"$work/samples"
-        i=$((i + 1))
-    done
+        echo "Peak memory, $memory_rounds runs each ..." >&2
+        i=0
+        while [ "$i" -lt "$memory_rounds" ]; do
+            kib=$(offscreen "$bin/bench/bench_memory")
+            echo "memory program $kib" >>"$work/samples"
+            kib=$(offscreen "$bin/bench/bench_memory_card_floor")
+            echo "memory floor $kib" >>"$work/samples"
+            i=$((i + 1))
+        done
+    fi
 fi
 
 if [ "$web" = 1 ]; then
@@ -177,7 +193,7 @@ if [ "$web" = 1 ]; then
     /usr/bin/python3 "$root/bench/web/web_bench.py" --site "$root/build/web/site" --source "$root" \
         --djpeg "$(command -v djpeg)" --startup "$web_startup_rounds" --press "$web_press_rounds" \
         --slow "$web_slow_rounds" >>"$work/samples"
-else
+elif [ -z "$only" ]; then
     echo "Web rows skipped: no emscripten, chromium or web preset" >&2
 fi
 
@@ -192,8 +208,8 @@ fi
 # (the longest of all is held to it).
 awk -v windows="$windows" -v web="$web" -v only="$only" '
     BEGIN {
-        rows = only == "web" ? "" : "startup/floor step/floor press/floor press/limit first_display/floor memory/floor"
-        if (windows) rows = rows " win_startup/floor win_press/floor win_step/floor"
+        rows = only != "" ? "" : "startup/floor step/floor press/floor press/limit first_display/floor memory/floor"
+        if (windows) rows = rows (only == "win-startup" ? " win_startup/floor" : " win_startup/floor win_press/floor win_step/floor")
         if (web) rows = rows " web_startup/floor web_press/floor web_size/goal web_slow_window/goal web_slow_card/goal web_slow_longtask/goal"
         n = split(rows, order, " ")
         caption["startup/floor"] = "Start-up to first frame"; goal["startup/floor"] = 1.05
@@ -276,8 +292,8 @@ awk -v windows="$windows" -v web="$web" -v only="$only" '
             line = line sprintf("%s_%s_ratio=%.3f\n%s_%s_goal=%s\n%s_%s_met=%s\n", fig, kind, ratio, fig, kind, goal[order[r]],
                                 fig, kind, met)
         }
-        if (!windows && only != "web") print "Windows rows skipped: no Windows cross-compiler or no Wine (scripts/deps.sh test)"
-        if (!web) print "Web rows skipped: the site cannot be built here"
+        if (!windows && only == "") print "Windows rows skipped: no Windows cross-compiler or no Wine (scripts/deps.sh test)"
+        if (!web && only == "") print "Web rows skipped: the site cannot be built here"
         printf "\n%s", line
         exit bad
     }' "$work/samples"
