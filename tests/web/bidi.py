@@ -10,9 +10,9 @@ a browser is started per ratio. Input reaches the page as real input events
 import base64
 import json
 import os
+import re
 import shutil
 import signal
-import socket
 import subprocess
 import tempfile
 import threading
@@ -28,11 +28,6 @@ FIREFOX = os.environ.get("MORVELIN_FIREFOX", "/usr/bin/firefox-esr")
 KEYS = {"Enter": "\ue007", "Space": " ", "Tab": "\ue004", "Shift": "\ue008", "Control": "\ue009",
         "Alt": "\ue00a"}
 
-
-def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
 
 
 def value_of(remote):
@@ -87,22 +82,26 @@ class Firefox:
         with open(os.path.join(profile, "user.js"), "w", encoding="utf-8") as f:
             for key, value in prefs.items():
                 f.write(f'user_pref("{key}", {value});\n')
-        port = free_port()
         env = dict(os.environ, HOME=self.folder, XDG_CONFIG_HOME=os.path.join(self.folder, "config"),
                    XDG_CACHE_HOME=os.path.join(self.folder, "cache"), XDG_RUNTIME_DIR=self.folder,
                    MOZ_HEADLESS="1")
         env.pop("DISPLAY", None)
         self.log = open(os.path.join(self.folder, "firefox.log"), "wb")
         self.process = subprocess.Popen(
-            [FIREFOX, "--headless", "--no-remote", "--profile", profile, "--remote-debugging-port", str(port),
+            [FIREFOX, "--headless", "--no-remote", "--profile", profile, "--remote-debugging-port", "0",
              "--remote-allow-hosts", "127.0.0.1", "about:blank"],
             stdout=self.log, stderr=self.log, stdin=subprocess.DEVNULL, env=env, start_new_session=True)
 
         def connected():
             if self.process.poll() is not None:
                 raise Failure(f"firefox ended with status {self.process.returncode}: {self.stderr()}")
+            # It picks a free port itself, and says which.
+            with open(os.path.join(self.folder, "firefox.log"), "rb") as f:
+                said = re.search(rb"WebDriver BiDi listening on (ws://127\.0\.0\.1:\d+)", f.read())
+            if not said:
+                return None
             try:
-                return websocket.create_connection(f"ws://127.0.0.1:{port}/session", timeout=None,
+                return websocket.create_connection(said.group(1).decode() + "/session", timeout=None,
                                                    suppress_origin=True)
             except (OSError, websocket.WebSocketException):
                 return None
@@ -168,8 +167,11 @@ class Firefox:
     def new_page(self, width=800, height=600, scale=1, mobile=False):
         if mobile:
             raise Failure("no phone emulation in firefox")
-        context = self.send("browsingContext.getTree")["contexts"][0]["context"]
-        # The window focused, as a person's is: else the page's focus events wait.
+        # A window of its own, made through BiDi: the headless window Firefox starts with
+        # never has the focus (no focus events, Space no click); one made so has it.
+        first = self.send("browsingContext.getTree")["contexts"][0]["context"]
+        context = self.send("browsingContext.create", type="window")["context"]
+        self.send("browsingContext.close", context=first)
         self.send("browsingContext.activate", context=context)
         page = FirefoxPage(self, context, scale)
         page.viewport(width, height)
@@ -231,6 +233,18 @@ class FirefoxPage:
 
     def reload(self):
         self.send("browsingContext.reload", context=self.context, wait="complete")
+
+    def add_init_script(self, source):
+        """Runs `source` in each document of the page before the document's own scripts."""
+        self.send("script.addPreloadScript", functionDeclaration="() => {" + source + "\n}",
+                  contexts=[self.context])
+        return True
+
+    def go_offline(self):
+        """Takes the network away from the page; returns what was done."""
+        self.send("emulation.setNetworkConditions", networkConditions={"type": "offline"},
+                  contexts=[self.context])
+        return "the browser offline (emulation.setNetworkConditions)"
 
     def settle(self):
         self.evaluate(

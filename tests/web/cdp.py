@@ -178,13 +178,19 @@ class Server:
     in one of its folders; any other path is not found. With no_store, no response may be
     kept by the browser's HTTP cache, so that only the page's own service worker can serve
     once the server has stopped. stop() also ends every connection still open, so that
-    none serves after it."""
+    none serves after it. Scripts in head_scripts go into each HTML page served, before
+    the page's own; a request for a path ending in one of held's suffixes waits until
+    release() (held_seen is set once one waits)."""
 
     def __init__(self, folder, gzip=False, prefix="/", no_store=False):
         if not (prefix.startswith("/") and prefix.endswith("/")):
             raise Failure(f"a served folder's path starts and ends with '/', not {prefix!r}")
         self.requests = []
         self.prefix = prefix
+        self.head_scripts = []
+        self.held = ()
+        self.held_seen = threading.Event()
+        self.released = threading.Event()
         server = self
         packed = {}
         self.connections = set()
@@ -225,6 +231,25 @@ class Server:
                 # The folder's own path, as the host's root would be.
                 self.path = "/" + self.path[len(prefix):]
                 path = self.translate_path(self.path)
+                if any(self.path.split("?")[0].endswith(s) for s in server.held):
+                    server.held_seen.set()
+                    server.released.wait()
+                    if not server.running:
+                        self.close_connection = True
+                        return
+                page_path = os.path.join(path, "index.html") if os.path.isdir(path) else path
+                if server.head_scripts and page_path.endswith(".html") and os.path.isfile(page_path):
+                    with open(page_path, "rb") as f:
+                        page = f.read()
+                    scripts = b"".join(b"<script>" + s.encode() + b"</script>" for s in server.head_scripts)
+                    at = page.index(b"<head>") + len(b"<head>")
+                    body = page[:at] + scripts + page[at:]
+                    self.send_response(200)
+                    self.send_header("Content-Type", "text/html; charset=utf-8")
+                    self.send_header("Content-Length", str(len(body)))
+                    self.end_headers()
+                    self.wfile.write(body)
+                    return
                 if not gzip or "gzip" not in self.headers.get("Accept-Encoding", "") or not os.path.isfile(path):
                     return super().do_GET()
                 if path not in packed:
@@ -249,9 +274,13 @@ class Server:
         self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
         self.thread.start()
 
+    def release(self):
+        self.released.set()
+
     def stop(self):
         if self.running:
             self.running = False
+            self.released.set()
             self.httpd.shutdown()
             self.httpd.server_close()
             for connection in list(self.connections):
@@ -512,6 +541,21 @@ class Page:
         start = self.mark()
         self.send("Page.reload", ignoreCache=False)
         self.wait_event("Page.loadEventFired", start=start)
+
+    def add_init_script(self, source):
+        """Runs `source` in each document of the page before the document's own scripts."""
+        self.send("Page.addScriptToEvaluateOnNewDocument", source=source)
+        return True
+
+    def go_offline(self):
+        """Takes the network away from the page, its HTTP cache emptied and unused; returns
+        what was done."""
+        self.send("Network.enable")
+        self.send("Network.clearBrowserCache")
+        self.send("Network.setCacheDisabled", cacheDisabled=True)
+        self.send("Network.emulateNetworkConditions", offline=True, latency=0, downloadThroughput=-1,
+                  uploadThroughput=-1)
+        return "the browser offline, its HTTP cache emptied and disabled"
 
     def settle(self):
         """Returns once the page has presented two frames after everything queued so far:

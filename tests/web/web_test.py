@@ -1,10 +1,12 @@
-"""The site in a headless browser, driven with real input: Chromium through its DevTools
-protocol (cdp.py), Firefox through its WebDriver BiDi (bidi.py), each behind the same page.
+"""The site in a browser, driven with real input: Chromium through its DevTools protocol
+(cdp.py), Firefox through its WebDriver BiDi (bidi.py), WebKit through WebKitWebDriver
+(webkit.py), each behind the same page.
 
 Usage: web_test.py --site DIR --source DIR --djpeg PATH [--jpeg-include DIR] [--axe DIR]
-                   [--engine chromium|firefox] TEST
+                   [--engine chromium|firefox|webkit] TEST
   TEST: one of the names in TESTS below; each starts its own server and browser (a fresh
-  profile) for each of its rows. A TEST that ENGINES does not give the engine skips (77).
+  profile) for each of its rows. A TEST that the engine cannot make (CANNOT) skips (77),
+  saying why; so does a row whose name says which engines it is not made in.
 The screen is checked pixel for pixel against the reference decoder (djpeg with libjpeg-
 turbo's plain C float IDCT, which the wasm build runs), at the places the design table of
 src/Unit1.cpp gives, scaled by the device pixel ratio.
@@ -25,6 +27,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 try:
     import bidi  # noqa: E402
     import cdp  # noqa: E402
+    import webkit  # noqa: E402
     from cdp import Failure, poll  # noqa: E402
 except ImportError as e:
     # A missing package skips the test (status 77), except in CI, where it fails.
@@ -97,9 +100,12 @@ class Site:
         self.server = self.stack.enter_context(cdp.Server(folder or args.site, prefix=prefix,
                                                           no_store=no_store))
         try:
-            # Firefox's ratio is a real scale, set in its profile as it starts.
-            self.browser = self.stack.enter_context(
-                bidi.Firefox(scale) if args.engine == "firefox" else cdp.Browser())
+            # Firefox's and WebKit's ratio is a real scale, set as they start.
+            engine = {"chromium": lambda: cdp.Browser(), "firefox": lambda: bidi.Firefox(scale),
+                      "webkit": lambda: webkit.WebKit(scale)}[args.engine]
+            self.browser = self.stack.enter_context(engine())
+            if getattr(self.browser, "scripts_from_server", False):
+                self.server.head_scripts.append(webkit.PAGE_ERRORS)
             self.page = self.browser.new_page(width, height, scale, mobile)
             if mobile:
                 self.page.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
@@ -138,6 +144,12 @@ class Site:
         """The errors the page's console showed (and exceptions it did not catch) so far."""
         return self.browser.console_errors()
 
+    def init_script(self, source):
+        """Runs `source` in each page loaded from now on, before the page's own scripts:
+        put there by the browser, or else by the server into each HTML page it serves."""
+        if not self.page.add_init_script(source):
+            self.server.head_scripts.append(source)
+
     def close(self):
         self.stack.close()
 
@@ -170,11 +182,17 @@ class Site:
         return self.js("document.activeElement ? document.activeElement.id : ''")
 
     def background(self):
-        colour = self.js("getComputedStyle(document.getElementById('Form1')).backgroundColor")
-        values = [int(float(v)) for v in re.findall(r"[\d.]+", colour)]
-        if len(values) == 4 and values[3] != 1:
-            raise Failure(f"the window's background is not opaque: {colour}")
-        return bytes(values[:3])
+        """The window's colour: the engine's own ButtonFace (#F0F0F0 in Chromium, #C0C0C0
+        in WebKitGTK), as the engine reports it for an element of the test's own."""
+        if getattr(self, "button_face", None) is None:
+            colour = self.js("(e => { e.style.background = 'ButtonFace'; document.body.append(e);"
+                             " const c = getComputedStyle(e).backgroundColor; e.remove(); return c; })"
+                             "(document.createElement('div'))")
+            values = [int(float(v)) for v in re.findall(r"[\d.]+", colour)]
+            if len(values) == 4 and values[3] != 1:
+                raise Failure(f"the engine's ButtonFace is not opaque: {colour}")
+            self.button_face = bytes(values[:3])
+        return self.button_face
 
     def centre(self, ident):
         r = self.rect(ident)
@@ -208,7 +226,8 @@ class Site:
             scroll = self.js("[scrollX, scrollY]")
             if scroll != [0, 0]:
                 raise Failure("the card area is compared unscrolled")
-            shot = self.page.screenshot((0, 0, zone[2], zone[3]))
+            # A CSS pixel more: an engine may round a clip's device edge down.
+            shot = self.page.screenshot((0, 0, zone[2] + 1, zone[3] + 1))
         if shot.width < x1 or shot.height < y1:
             raise Failure(f"a screenshot of {shot.width} x {shot.height} device pixels")
         excluded = []
@@ -282,7 +301,7 @@ class Site:
     def which_card(self, candidates=range(1, 33)):
         """The one card that the screen shows pixel for pixel among `candidates`, 0 for none
         of them nor an empty card area, None for something else."""
-        shot = self.page.screenshot((0, 0, 273, 377))
+        shot = self.page.screenshot((0, 0, 274, 378))
         if self.cards_differ([], shot) is None:
             return 0
         for k in candidates:
@@ -402,16 +421,18 @@ def test_start(args):
             for ident in ("Button1", "Button2", "Button3", "StaticText3", "StaticText4"):
                 size = site.js(f"getComputedStyle(document.getElementById('{ident}')).fontSize")
                 check(size == "11px", f"{ident}'s font is {size} high, not the design's 11 pixels at 96 dpi")
+            face = site.js("getComputedStyle(document.getElementById('Form1')).backgroundColor")
+            check(face == "rgb({}, {}, {})".format(*site.background()),
+                  f"the window's colour is {face}, not the engine's ButtonFace {tuple(site.background())}")
             navy = site.js("getComputedStyle(document.getElementById('StaticText3')).color")
             check(navy == "rgb(0, 0, 128)", f"the credit line is drawn in {navy}, not navy")
             check(site.lines_shown() == (False, False), f"code lines shown at start: {site.lines_shown()}")
             differs = site.cards_differ([])
             check(differs is None, f"ratio {scale}: the card area is not empty at start: {differs}")
             check(site.focused() == "Button1", f"the focus is on {site.focused()!r} at start, not Button1")
-            if not site.js("document.hasFocus()"):
-                # Headless Firefox's window never has the focus: no focus event reaches the page.
-                print(f"  skip the focus ring in {args.engine}: the page's window never has the focus")
-                continue
+            # The window takes the focus as it shows, as a person's does; a while after the
+            # load under Xvfb (no window manager).
+            poll(lambda: site.js("document.hasFocus()"), what="the page's window focused")
             check(site.js("document.getElementById('Button1').matches(':focus-visible')"),
                   "Button1's focus is not shown as visible (:focus-visible) at start")
             # The ring: "suivant" looks different once the focus moves off it.
@@ -431,7 +452,7 @@ def test_early(args):
     runs."""
 
     def hold_module(site):
-        site.page.send("Fetch.enable", patterns=[{"urlPattern": "*.wasm*", "requestStage": "Request"}])
+        site.server.held = (".wasm",)
 
     def enter_then_code(site):
         site.page.key("Enter")
@@ -462,8 +483,13 @@ def test_early(args):
     ]
     for scale, pressing, done in rows:
         name = f"ratio {scale}" + (f", {pressing[0]} meanwhile" if pressing else "")
+        if scale != int(scale):
+            name += " (not in webkit: GDK_SCALE is a whole number)"
+        if not made_in(name, args.engine):
+            print(f"  skip {name}")
+            continue
         with row(name), Site(args, scale=scale, before_load=hold_module, wait=False) as site:
-            paused = site.page.wait_event("Fetch.requestPaused")
+            poll(site.server.held_seen.is_set, what="the page's request for the module")
             site.page.settle()
             d = site.design
             check(site.js("document.getElementById('Form1').getAttribute('aria-busy')") == "true",
@@ -483,7 +509,7 @@ def test_early(args):
                 pressing[1](site)
                 site.page.settle()
                 check(site.cards_differ([]) is None, "a card shows before the module has arrived")
-            site.page.send("Fetch.continueRequest", requestId=paused["requestId"])
+            site.server.release()
             site.wait_ready()
             site.ready = time.monotonic()
             if done:
@@ -502,16 +528,14 @@ def test_steps(args):
     rows = [
         ("click", lambda s: s.click("Button1"), 1),
         ("Enter", lambda s: s.page.key("Enter"), 1),
-        # A button takes Space as a click only in a window that has the focus, which
-        # headless Firefox's never has.
-        ("Space (not in firefox: its headless window never has the focus)", lambda s: s.page.key("Space"), 1),
+        ("Space", lambda s: s.page.key("Space"), 1),
         # Held down, Enter presses again with each repeat of the key. (Only Chromium's
         # protocol sends a key's repeats.)
         ("Enter held for two repeats (chromium only: a key's repeats)", lambda s: (s.page.key("Enter", up=False), s.page.key_repeat("Enter"),
                                                    s.page.key_repeat("Enter"), s.page.key_up("Enter")), 3),
     ]
     for name, press, steps in rows:
-        if ("chromium only" in name and args.engine != "chromium") or f"not in {args.engine}" in name:
+        if not made_in(name, args.engine):
             print(f"  skip {name}")
             continue
         with row(name), Site(args) as site:
@@ -612,7 +636,7 @@ def test_alea(args):
         ("frozen for 6 s (chromium only: a page frozen)", lambda site: frozen(site, 6)),
     ]
     for name, wait, in rows:
-        if "chromium only" in name and args.engine != "chromium":
+        if not made_in(name, args.engine):
             print(f"  skip {name}")
             continue
         with row(name), Site(args) as site:
@@ -679,11 +703,9 @@ def test_keys(args):
             with row("+".join(mods) + "+Enter"):
                 site.page.key("Enter", modifiers=mods)
                 site.expect_unchanged([1], "+".join(mods) + "+Enter")
-        # Had any of them stepped, this press would show card 3 or later. (Space presses
-        # only in a window that has the focus, which headless Firefox's never has.)
-        last = "Space" if site.js("document.hasFocus()") else "Enter"
-        site.page.key(last)
-        site.expect_cards([2], f"{last} on suivant after the modified Enters")
+        # Had any of them stepped, this press would show card 3 or later.
+        site.page.key("Space")
+        site.expect_cards([2], "Space on suivant after the modified Enters")
 
 
 def test_ratios(args):
@@ -693,11 +715,14 @@ def test_ratios(args):
     rows cut off below) and card 11 (19 rows)."""
     rows = [
         ("ratio 1", dict(scale=1), "click"),
-        ("ratio 1.5", dict(scale=1.5), "click"),
+        ("ratio 1.5 (not in webkit: GDK_SCALE is a whole number)", dict(scale=1.5), "click"),
         ("ratio 2", dict(scale=2), "click"),
-        ("phone, ratio 3", dict(width=390, height=844, scale=3, mobile=True), "tap"),
+        ("phone, ratio 3 (chromium only: phone emulation)", dict(width=390, height=844, scale=3, mobile=True), "tap"),
     ]
     for name, viewport, how in rows:
+        if not made_in(name, args.engine):
+            print(f"  skip {name}")
+            continue
         with row(name), Site(args, **viewport) as site:
             ratio = site.js("devicePixelRatio")
             check(ratio == viewport["scale"], f"{name}: the page has devicePixelRatio {ratio}")
@@ -861,9 +886,40 @@ def install_listener(site):
     })()""")
 
 
+# Presses, what the live region says after each, and the card then on top.
+LIVE_ROWS = [
+    ("suivant", lambda site: site.click("Button1"), ["dix de pique"], "dix de pique"),
+    ("suivant again", lambda site: site.page.key("Enter"), ["huit de cœur"], "huit de cœur"),
+    ("Code", lambda site: site.click("Button2"), [CODE_ANNOUNCED], "huit de cœur"),
+    ("Code again, hiding", lambda site: site.click("Button2"), [], "huit de cœur"),
+    ("Code, then suivant", lambda site: (site.click("Button2"), site.click("Button1")),
+     [CODE_ANNOUNCED, "roi de trèfle"], "roi de trèfle"),
+]
+
+
+def test_live(args):
+    """One polite status region, empty at start, says the card newly on top and the code
+    lines, each once, and nothing when the lines are hidden."""
+    with Site(args) as site:
+        region = site.js("[...document.querySelectorAll('[role=status], [aria-live]')].map(e =>"
+                         " [e.id, e.getAttribute('role'), e.getAttribute('aria-live'), e.textContent])")
+        check(region == [["Announcer", "status", "polite", ""]],
+              f"the live regions at start: {region} (one empty polite status wanted)")
+        install_listener(site)
+        for name, act, said, _ in LIVE_ROWS:
+            with row(name):
+                before = site.js("__said.length")
+                act(site)
+                if said:
+                    poll(lambda: site.js("__said.length") >= before + len(said), what=f"lines said after {name}")
+                site.page.settle()
+                got = site.js(f"__said.slice({before})")
+                check(got == said, f"after {name} the live region said {got}, not {said}")
+
+
 def test_accessibility(args):
     """The accessibility tree names the three buttons, the labels, and the picture after
-    the card on top; the live region says the card newly on top and the code lines."""
+    the card on top; the live region's lines are live regions of their own."""
     with Site(args) as site:
         site.page.send("Accessibility.enable")
         nodes = ax_nodes(site)
@@ -881,25 +937,12 @@ def test_accessibility(args):
         region = [p for r, n, p in nodes if r == "status"]
         check(len(region) == 1 and region[0].get("live") == "polite",
               f"the live regions: {region} (one polite status wanted)")
-        install_listener(site)
-
-        rows = [
-            ("suivant", lambda: site.click("Button1"), ["dix de pique"], "dix de pique"),
-            ("suivant again", lambda: site.page.key("Enter"), ["huit de cœur"], "huit de cœur"),
-            ("Code", lambda: site.click("Button2"), [CODE_ANNOUNCED], "huit de cœur"),
-            ("Code again, hiding", lambda: site.click("Button2"), [], "huit de cœur"),
-            ("Code, then suivant", lambda: (site.click("Button2"), site.click("Button1")),
-             [CODE_ANNOUNCED, "roi de trèfle"], "roi de trèfle"),
-        ]
-        for name, act, said, top in rows:
+        for name, act, _, top in LIVE_ROWS:
             with row(name):
-                before = site.js("__said.length")
-                act()
-                if said:
-                    poll(lambda: site.js("__said.length") >= before + len(said), what=f"lines said after {name}")
+                act(site)
                 site.page.settle()
-                got = site.js(f"__said.slice({before})")
-                check(got == said, f"after {name} the live region said {got}, not {said}")
+                poll(lambda: [n for r, n, _ in ax_nodes(site) if r in ("image", "img") and n] == [top],
+                     timeout=5, what=f"the picture named {top!r}")
                 nodes = ax_nodes(site)
                 # The line is a polite live region of its own, which Orca 48 needs when a
                 # press changes text elsewhere in the page at the same time.
@@ -933,7 +976,7 @@ def test_error_dialog(args):
     with broken_site(args) as (site_copy, number):
 
         def count_dialogs(site):
-            site.page.send("Page.addScriptToEvaluateOnNewDocument", source="""
+            site.init_script("""
                 window.__dialogs = [];
                 for (const name of ['showModal', 'show']) {
                     const original = HTMLDialogElement.prototype[name];
@@ -963,9 +1006,11 @@ def test_error_dialog(args):
                 want = f"JPEG error #{number}."
                 check(want in text, f"the dialog says {text!r}, not {want!r}")
                 check(icon, "the dialog has no icon")
-            nodes = ax_nodes(site)
-            named = [n for r, n, _ in nodes if r == "alertdialog"]
-            check(named == [application_title(site)], f"the tree's alert dialogs are named {named}")
+            if args.engine == "chromium":
+                named = [n for r, n, _ in ax_nodes(site) if r == "alertdialog"]
+                check(named == [application_title(site)], f"the tree's alert dialogs are named {named}")
+            else:
+                print("  skip the dialog's name in the accessibility tree (chromium only: its protocol's tree)")
             # Its OK button has the focus, for Enter or Space to close it.
             focus = site.js("(e => [e.tagName, e.textContent.trim(), !!e.closest('#ErrorDialog')])"
                             "(document.activeElement)")
@@ -1095,14 +1140,18 @@ def test_offline(args):
     """Served from a folder of its host, the site can be installed as an app named with the
     application's title that opens that folder; once loaded and reloaded, its service
     worker holds every file of the site, and it loads and runs with the network gone: the
-    server stopped with its connections, the browser's HTTP cache emptied and unused, the
-    browser offline."""
+    server stopped with its connections, nothing kept by the browser's HTTP cache (every
+    file served no-store), the browser offline where its driver can take it so."""
     with Site(args, prefix=SUB_PATH, no_store=True) as site:
-        errors = site.page.send("Page.getInstallabilityErrors")["installabilityErrors"]
-        check(not errors, f"chromium would not install the site: {[e['errorId'] for e in errors]}")
-        manifest = site.page.send("Page.getAppManifest")
-        check(not manifest.get("errors"), f"the manifest has errors: {manifest.get('errors')}")
-        data = json.loads(manifest.get("data") or "{}")
+        if args.engine == "chromium":
+            errors = site.page.send("Page.getInstallabilityErrors")["installabilityErrors"]
+            check(not errors, f"chromium would not install the site: {[e['errorId'] for e in errors]}")
+        else:
+            print("  skip whether the browser would install the site (chromium only: its protocol asks)")
+        # The manifest as the page links it, its URLs resolved against its own.
+        manifest = site.js("(async () => { const url = document.querySelector('link[rel=manifest]').href;"
+                           " return {url, data: await (await fetch(url)).json()}; })()", await_promise=True)
+        data = manifest["data"]
         # The installed app is named as the task bar entry names the program: by its title.
         check(data.get("short_name") == application_title(site),
               f"the app's short name is {data.get('short_name')!r}, not the application's title"
@@ -1110,7 +1159,7 @@ def test_offline(args):
         # Installed, it opens the folder the site was installed from, and keeps to it.
         for key in ("start_url", "scope"):
             value = data.get(key)
-            resolved = site.js(f"new URL({json.dumps(value or '')}, {json.dumps(manifest.get('url', ''))}).href")
+            resolved = site.js(f"new URL({json.dumps(value or '')}, {json.dumps(manifest['url'])}).href")
             check(value is not None and resolved == site.server.url,
                   f"the manifest's {key} {value!r} is {resolved}, not the site's folder {site.server.url}")
         sizes = {i.get("sizes") for i in data.get("icons", [])}
@@ -1128,12 +1177,14 @@ def test_offline(args):
         missing = sorted((files | {site.server.url}) - cached)
         check(not missing, f"the service worker's cache lacks {missing}")
         site.server.stop()
-        site.page.send("Network.enable")
-        site.page.send("Network.clearBrowserCache")
-        site.page.send("Network.setCacheDisabled", cacheDisabled=True)
-        site.page.send("Network.emulateNetworkConditions", offline=True, latency=0, downloadThroughput=-1,
-                       uploadThroughput=-1)
-        check(site.js("navigator.onLine") is False, "the browser is not offline")
+        done = site.page.go_offline()
+        print(f"  offline: the server stopped, every file served no-store; {done or 'the browser not told (not in ' + args.engine + ': its driver has no network switch)'}")
+        if done:
+            check(site.js("navigator.onLine") is False, "the browser is not offline")
+        # The network is gone: what the worker does not hold, it asks the network for, in vain.
+        fetched = site.js("fetch('not-in-the-site.txt').then(r => 'status ' + r.status, e => 'failed')",
+                          await_promise=True)
+        check(fetched == "failed", f"with the network gone, a file the worker does not hold came back with {fetched}")
         site.load(reload=True)
         check(site.js("!!navigator.serviceWorker.controller"), "the offline page has no service worker")
         site.page.key("Enter")
@@ -1258,9 +1309,32 @@ def test_axe(args):
 
 
 TESTS = {name[5:]: fn for name, fn in globals().items() if name.startswith("test_")}
-# The checks each engine can make; the others are Chromium's alone (its protocol's
-# accessibility tree, request interception, network conditions, phone emulation, storage).
-ENGINES = {"chromium": set(TESTS), "firefox": {"start", "steps", "cycle", "code", "keys", "alea", "console"}}
+# The tests an engine cannot make, and why; Chromium makes every one.
+CHROMIUM_ONLY = {
+    "accessibility": "the accessibility tree is Chromium's protocol's alone",
+    "axe": "axe-core is run in Chromium alone",
+    "privacy": "the service worker's requests and the page's storage are seen through Chromium's protocol alone",
+}
+CANNOT = {
+    "chromium": {},
+    "firefox": dict(CHROMIUM_ONLY,
+                    rescale="its ratio is a preference read as it starts: it cannot change on a loaded page",
+                    scroll="its driver sends no wheel input"),
+    "webkit": dict(CHROMIUM_ONLY,
+                   rescale="its ratio is GDK_SCALE, read as it starts: it cannot change on a loaded page",
+                   scroll="its windows are at least 447 CSS pixels wide: no viewport smaller than the controls"),
+}
+BROWSERS = {"chromium": (cdp.CHROMIUM, "chromium"), "firefox": (bidi.FIREFOX, "firefox-esr"),
+            "webkit": (webkit.DRIVER, "webkit2gtk-driver")}
+
+
+def made_in(name, engine):
+    """Whether the row `name` is made in `engine`: "(chromium only: why)" makes it in that
+    engine alone, "(not in firefox, webkit: why)" in the others."""
+    if m := re.search(r"\((\w+) only:", name):
+        return m.group(1) == engine
+    m = re.search(r"\(not in ([\w, ]+):", name)
+    return not (m and engine in re.split(r",\s*", m.group(1)))
 
 # ---------------------------------------------------------------------------------------
 
@@ -1297,15 +1371,18 @@ def main():
     parser.add_argument("--djpeg", default="/usr/bin/djpeg")
     parser.add_argument("--jpeg-include", default="/usr/include", help="the page's libjpeg's headers")
     parser.add_argument("--axe")
-    parser.add_argument("--engine", choices=sorted(ENGINES), default="chromium")
+    parser.add_argument("--engine", choices=sorted(CANNOT), default="chromium")
     parser.add_argument("test", choices=sorted(TESTS))
     args = parser.parse_args()
-    if args.test not in ENGINES[args.engine]:
-        print(f"SKIP: {args.test} is not checked in {args.engine}")
+    if args.test in CANNOT[args.engine]:
+        print(f"SKIP: {args.test} is not checked in {args.engine}: {CANNOT[args.engine][args.test]}")
         return 77
-    browser = {"chromium": (cdp.CHROMIUM, "chromium"), "firefox": (bidi.FIREFOX, "firefox-esr")}[args.engine]
-    if not os.access(browser[0], os.X_OK):
-        print(f"missing: {browser[0]} (scripts/deps.sh web installs {browser[1]})")
+    program, package = BROWSERS[args.engine]
+    needed = [program] + ([webkit.MINIBROWSER, webkit.XVFB] if args.engine == "webkit" else [])
+    missing = [p for p in needed if not os.access(p, os.X_OK)]
+    if missing:
+        print(f"missing: {', '.join(missing)} (scripts/deps.sh web installs {package}"
+              f"{' and xvfb' if args.engine == 'webkit' else ''})")
         return 1 if os.environ.get("CI") else 77
     if not os.path.exists(os.path.join(args.site, "index.html")):
         print(f"FAIL: no index.html in {args.site}")
