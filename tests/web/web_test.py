@@ -182,8 +182,8 @@ class Site:
         return self.js("document.activeElement ? document.activeElement.id : ''")
 
     def background(self):
-        """The window's colour: the engine's own ButtonFace (#F0F0F0 in Chromium, #C0C0C0
-        in WebKitGTK), as the engine reports it for an element of the test's own."""
+        """The window's colour: the engine's own ButtonFace (#EFEFEF in Chromium, #E9E9ED in
+        Firefox, #C0C0C0 in WebKitGTK), as the engine reports it for an element of the test's own."""
         if getattr(self, "button_face", None) is None:
             colour = self.js("(e => { e.style.background = 'ButtonFace'; document.body.append(e);"
                              " const c = getComputedStyle(e).backgroundColor; e.remove(); return c; })"
