@@ -11,8 +11,6 @@ import base64
 import json
 import os
 import re
-import shutil
-import signal
 import subprocess
 import tempfile
 import threading
@@ -20,7 +18,7 @@ import time
 
 import websocket
 
-from cdp import TIMEOUT, Failure, png_decode, poll
+from cdp import SETTLE, TIMEOUT, Driven, Failure, png_decode, poll
 
 FIREFOX = os.environ.get("MORVELIN_FIREFOX", "/usr/bin/firefox-esr")
 
@@ -49,7 +47,7 @@ def value_of(remote):
     return remote.get("value")
 
 
-class Firefox:
+class Firefox(Driven):
     """Headless Firefox with a profile of its own, at a device pixel ratio of `scale`,
     reached over one BiDi session."""
 
@@ -117,13 +115,6 @@ class Firefox:
         self.version = self.send("session.new", capabilities={})["capabilities"].get("browserVersion")
         self.send("session.subscribe", events=["log.entryAdded"])
 
-    def stderr(self):
-        try:
-            with open(os.path.join(self.folder, "firefox.log"), "rb") as f:
-                return f.read()[-2000:].decode(errors="replace")
-        except OSError:
-            return ""
-
     def _read(self):
         while True:
             try:
@@ -177,28 +168,8 @@ class Firefox:
         page.viewport(width, height)
         return page
 
-    def close(self):
-        try:
-            self.send("browser.close", timeout=5)
-        except Exception:
-            pass
-        try:
-            self.process.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            os.killpg(self.process.pid, signal.SIGKILL)
-            self.process.wait()
-        try:
-            self.ws.close()
-        except Exception:
-            pass
-        self.log.close()
-        shutil.rmtree(self.folder, ignore_errors=True)
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exc):
-        self.close()
+    def farewell(self):
+        self.send("browser.close", timeout=5)
 
 
 class FirefoxPage:
@@ -247,11 +218,7 @@ class FirefoxPage:
         return "the browser offline (emulation.setNetworkConditions)"
 
     def settle(self):
-        self.evaluate(
-            "new Promise(r => setTimeout(() => requestAnimationFrame(() =>"
-            " requestAnimationFrame(() => setTimeout(r, 0))), 0))",
-            await_promise=True,
-        )
+        self.evaluate(SETTLE, await_promise=True)
 
     def screenshot(self, clip=None):
         params = {"context": self.context, "origin": "viewport"}

@@ -300,7 +300,68 @@ class Server:
 # The browser
 
 
-class Browser:
+# Resolves once the page has presented two frames after everything queued so far.
+SETTLE = ("new Promise(r => setTimeout(() => requestAnimationFrame(() =>"
+          " requestAnimationFrame(() => setTimeout(r, 0))), 0))")
+
+
+def end_process(process, grace):
+    """Ends a browser's or driver's process: given `grace` seconds to end by itself, then
+    asked to, then its group killed."""
+    for ask in (False, True):
+        if ask and process.poll() is None:
+            process.terminate()
+        try:
+            process.wait(timeout=grace if not ask else 10)
+            return
+        except subprocess.TimeoutExpired:
+            pass
+    os.killpg(process.pid, signal.SIGKILL)
+    process.wait()
+
+
+class Driven:
+    """A browser driven over a socket: closed by its own way of saying goodbye (`farewell`),
+    then its processes ended, its connection, log and profile folder let go."""
+
+    grace = 10  # seconds a browser has to end by itself once told goodbye
+
+    def stderr(self):
+        """The end of what the browser and its driver wrote."""
+        try:
+            with open(self.log.name, "rb") as f:
+                return f.read()[-2000:].decode(errors="replace")
+        except OSError:
+            return ""
+
+    def farewell(self):
+        pass
+
+    def close(self):
+        try:
+            self.farewell()
+        except Exception:
+            pass
+        processes = self.processes if hasattr(self, "processes") else [self.process]
+        for process in reversed(processes):
+            end_process(process, self.grace)
+        ws = getattr(self, "ws", None)
+        if ws:
+            try:
+                ws.close()
+            except Exception:
+                pass
+        self.log.close()
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+
+class Browser(Driven):
     """Headless chromium with a profile of its own, reached over one DevTools connection;
     pages are flat sessions on it."""
 
@@ -363,13 +424,6 @@ class Browser:
         self.arrived = threading.Condition()
         self.reader = threading.Thread(target=self._read, daemon=True)
         self.reader.start()
-
-    def stderr(self):
-        try:
-            with open(os.path.join(self.folder, "chromium.log"), "rb") as f:
-                return f.read()[-2000:].decode(errors="replace")
-        except OSError:
-            return ""
 
     def _read(self):
         while True:
@@ -461,28 +515,8 @@ class Browser:
                 errors.append(params["entry"].get("text"))
         return errors
 
-    def close(self):
-        try:
-            self.send("Browser.close", timeout=5)
-        except Exception:
-            pass
-        try:
-            self.process.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            os.killpg(self.process.pid, signal.SIGKILL)
-            self.process.wait()
-        try:
-            self.ws.close()
-        except Exception:
-            pass
-        self.log.close()
-        shutil.rmtree(self.folder, ignore_errors=True)
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exc):
-        self.close()
+    def farewell(self):
+        self.send("Browser.close", timeout=5)
 
 
 # Key names as a keyboard sends them: key, code, Windows virtual key code, text.
@@ -560,11 +594,7 @@ class Page:
     def settle(self):
         """Returns once the page has presented two frames after everything queued so far:
         what an event already handled changed is on screen by then."""
-        self.evaluate(
-            "new Promise(r => setTimeout(() => requestAnimationFrame(() =>"
-            " requestAnimationFrame(() => setTimeout(r, 0))), 0))",
-            await_promise=True,
-        )
+        self.evaluate(SETTLE, await_promise=True)
 
     def screenshot(self, clip=None):
         """The screen, in device pixels; clip is (x, y, width, height) in CSS pixels."""

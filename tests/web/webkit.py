@@ -15,8 +15,6 @@ to load), not the browser's own messages nor the service worker's.
 import base64
 import json
 import os
-import shutil
-import signal
 import socket
 import subprocess
 import tempfile
@@ -24,7 +22,7 @@ import time
 import urllib.error
 import urllib.request
 
-from cdp import TIMEOUT, Failure, png_decode, poll
+from cdp import SETTLE, TIMEOUT, Driven, Failure, png_decode, poll
 
 DRIVER = os.environ.get("MORVELIN_WEBKITDRIVER", "/usr/bin/WebKitWebDriver")
 MINIBROWSER = os.environ.get("MORVELIN_MINIBROWSER", "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser")
@@ -56,11 +54,12 @@ def free_port():
         return s.getsockname()[1]
 
 
-class WebKit:
+class WebKit(Driven):
     """MiniBrowser at a device pixel ratio of `scale` (whole), in an Xvfb of its own, reached
     over one WebDriver session."""
 
     name = "webkit"
+    grace = 0  # the driver and the X server live on after the session: ended at once
     # The server puts PAGE_ERRORS and the tests' early scripts into the page (Site).
     scripts_from_server = True
 
@@ -135,13 +134,6 @@ class WebKit:
         self.session = f"/session/{reply['sessionId']}"
         self.version = reply["capabilities"].get("browserVersion")
 
-    def stderr(self):
-        try:
-            with open(os.path.join(self.folder, "webkit.log"), "rb") as f:
-                return f.read()[-2000:].decode(errors="replace")
-        except OSError:
-            return ""
-
     def request(self, method, path, body=None, timeout=TIMEOUT):
         data = json.dumps(body).encode() if body is not None else None
         request = urllib.request.Request(f"http://127.0.0.1:{self.port}{path}", data=data, method=method,
@@ -170,28 +162,9 @@ class WebKit:
         """What the page's listener saw: its scripts' errors in the document now loaded."""
         return self.page.evaluate("window.__pageErrors || ['no listener of the page errors']")
 
-    def close(self):
+    def farewell(self):
         if getattr(self, "session", None):
-            try:
-                self.request("DELETE", self.session, timeout=10)
-            except Exception:
-                pass
-        for process in reversed(self.processes):
-            if process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(timeout=10)
-                except subprocess.TimeoutExpired:
-                    os.killpg(process.pid, signal.SIGKILL)
-                    process.wait()
-        self.log.close()
-        shutil.rmtree(self.folder, ignore_errors=True)
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exc):
-        self.close()
+            self.request("DELETE", self.session, timeout=10)
 
 
 class WebKitPage:
@@ -249,11 +222,7 @@ class WebKitPage:
         return None
 
     def settle(self):
-        self.evaluate(
-            "new Promise(r => setTimeout(() => requestAnimationFrame(() =>"
-            " requestAnimationFrame(() => setTimeout(r, 0))), 0))",
-            await_promise=True,
-        )
+        self.evaluate(SETTLE, await_promise=True)
 
     def screenshot(self, clip=None):
         """The viewport, in device pixels; clip is (x, y, width, height) in CSS pixels."""
