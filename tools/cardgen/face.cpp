@@ -172,17 +172,24 @@ std::vector<PipSpot> pipLayout(Rank rank) {
     }
 }
 
-QImage renderFace(const Card &card, unsigned seed) {
-    QImage big(card.width * kSupersample, card.height * kSupersample, QImage::Format_RGB32);
+QSize faceSize(const Card &card, double scale) {
+    return {static_cast<int>(std::lround(card.width * scale)),
+            static_cast<int>(std::lround(card.height * scale))};
+}
+
+QImage renderFace(const Card &card, unsigned seed, double scale) {
+    const QSize size = faceSize(card, scale);
+    QImage big(size * kSupersample, QImage::Format_RGB32);
     {
         QPainter painter(&big);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.scale(kSupersample, kSupersample);
+        // The face is drawn in the card's own units, whatever the scale.
+        painter.scale(kSupersample * static_cast<double>(size.width()) / card.width,
+                      kSupersample * static_cast<double>(size.height()) / card.height);
         paintFace(painter, card);
     }
-    QImage face =
-        big.scaled(card.width, card.height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    applyFinish(face, seed);
+    QImage face = big.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    applyFinish(face, seed, scale);
     return face;
 }
 

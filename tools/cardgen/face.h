@@ -20,7 +20,11 @@ struct PipSpot {
 // Pip positions for 7 to 10; empty for the other ranks.
 std::vector<PipSpot> pipLayout(Rank rank);
 
-// The finished picture of one card, exactly width x height.
-QImage renderFace(const Card &card, unsigned seed);
+// The picture's size at `scale` times the card's: width x height rounded.
+QSize faceSize(const Card &card, double scale);
+
+// The finished picture of one card at `scale` times its size (faceSize): the same face
+// drawn from the same paths, supersampled the same way.
+QImage renderFace(const Card &card, unsigned seed, double scale = 1);
 
 } // namespace cardgen

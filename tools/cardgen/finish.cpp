@@ -73,7 +73,7 @@ std::uint8_t toByte(double value) {
 
 } // namespace
 
-void applyFinish(QImage &face, unsigned seed) {
+void applyFinish(QImage &face, unsigned seed, double scale) {
     face = face.convertToFormat(QImage::Format_RGB888);
     const int w = face.width();
     const int h = face.height();
@@ -90,8 +90,9 @@ void applyFinish(QImage &face, unsigned seed) {
             const double inside = insideDistance(px, py, w, h, radius);
             const double coverage = std::clamp(inside + 0.5, 0.0, 1.0);
             // The cut edge of the card catches a little less light.
-            const double edge = 1 - 0.07 * std::clamp(2.5 - inside, 0.0, 2.5) / 2.5;
-            const double paper = light * edge * (1 + kMottle * mottle(px, py, paperSeed));
+            const double edge = 1 - 0.07 * std::clamp(2.5 - inside / scale, 0.0, 2.5) / 2.5;
+            const double paper =
+                light * edge * (1 + kMottle * mottle(px / scale, py / scale, paperSeed));
             const double grain = kGrain * noise(x, y, paperSeed);
             const double tableShade = light * (0.94 + 0.04 * noise(x, y, tableSeed));
             for (int k = 0; k < 3; ++k) {

@@ -1,7 +1,9 @@
 // cardgen OUTDIR [CONTACT_SHEET.png]
 //
 // Draws the 32 card faces of the stack and writes them as JPEG files into
-// OUTDIR, optionally followed by a contact sheet made from those files.
+// OUTDIR, the same faces at 1.5, 2 and 3 times that size into OUTDIR/1.5x,
+// OUTDIR/2x and OUTDIR/3x (for screens of those pixel ratios), optionally
+// followed by a contact sheet made from the files at their own size.
 
 #include "contactsheet.h"
 #include "deck.h"
@@ -19,6 +21,13 @@ namespace {
 // One quality for the whole set, chosen with the finish's grain so the files
 // stay small but the faces still read crisply.
 constexpr int kQuality = 92;
+
+// The larger sets and their folders; the cards at their own size go in OUTDIR itself.
+struct Set {
+    double scale;
+    const char *folder;
+};
+constexpr Set kLarger[] = {{1.5, "1.5x"}, {2, "2x"}, {3, "3x"}};
 
 } // namespace
 
@@ -51,6 +60,17 @@ int main(int argc, char *argv[]) {
         // The sheet shows what was actually written, compression included.
         written.push_back(cardgen::decodeJpeg(path));
         labels << cardgen::label(position, card);
+        for (const Set &set : kLarger) {
+            const QDir dir(outDir.filePath(QString::fromLatin1(set.folder)));
+            const QString larger = dir.filePath(cardgen::fileName(position, card));
+            if (!QDir().mkpath(dir.path()) ||
+                !cardgen::encodeJpeg(
+                    cardgen::renderFace(card, static_cast<unsigned>(position), set.scale), larger,
+                    kQuality)) {
+                std::fprintf(stderr, "cardgen: cannot write %s\n", qPrintable(larger));
+                return 1;
+            }
+        }
     }
 
     if (args.size() == 3) {
