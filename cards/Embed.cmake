@@ -1,23 +1,31 @@
 # Writes OUTPUT, a C++ source holding each of the JPEG files in PICTURES (a list, in
-# stack order) as a constant byte array, and the table cards::Pictures over them.
+# stack order) as a constant byte array, and the table cards::Pictures over them, with
+# their names in cards::Names. With NAMES_ONLY set, the names alone and empty streams.
 cmake_minimum_required(VERSION 3.25)
 
 set(source "// Generated from cards/*.jpg by cards/Embed.cmake; do not edit.\n")
 string(APPEND source "#include \"CardPictures.h\"\n\nnamespace {\n\n")
 set(table "")
+set(names "")
 set(index 0)
 foreach(picture IN LISTS PICTURES)
     math(EXPR index "${index} + 1")
+    get_filename_component(name "${picture}" NAME)
+    string(APPEND names "    \"${name}\",\n")
+    if(NAMES_ONLY)
+        string(APPEND table "    {},\n")
+        continue()
+    endif()
     file(READ "${picture}" hex HEX)
     string(LENGTH "${hex}" digits)
     math(EXPR bytes "${digits} / 2")
     string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," hex "${hex}")
-    get_filename_component(name "${picture}" NAME)
     string(APPEND source "// ${name}\nconst unsigned char picture${index}[${bytes}] = {\n${hex}};\n\n")
     string(APPEND table "    picture${index},\n")
 endforeach()
 string(APPEND source "} // namespace\n\nnamespace cards {\n\n")
 string(APPEND source "const std::array<std::span<const unsigned char>, 32> Pictures = {{\n${table}}};\n\n")
+string(APPEND source "const std::array<std::string_view, 32> Names = {{\n${names}}};\n\n")
 string(APPEND source "} // namespace cards\n")
 file(WRITE "${OUTPUT}.tmp" "${source}")
 file(COPY_FILE "${OUTPUT}.tmp" "${OUTPUT}" ONLY_IF_DIFFERENT)

@@ -2,7 +2,9 @@
 """Assembles the browser program's site and its zip, the same bytes from the same commit.
 
 Usage: web-site.py SITE_DIR ZIP SW_TEMPLATE MANIFEST_TEMPLATE TITLE_FILE FILE...
-Copies each FILE into SITE_DIR, writes SITE_DIR/manifest.webmanifest from MANIFEST_TEMPLATE
+Copies each FILE into SITE_DIR (a FILE of the form pictures/SETx=FOLDER: each .jpg of FOLDER
+into SITE_DIR/pictures/SETx/, in the digest but not in the list the service worker keeps
+at once), writes SITE_DIR/manifest.webmanifest from MANIFEST_TEMPLATE
 with the application's title (read from TITLE_FILE) as its short name, and SITE_DIR/sw.js
 from SW_TEMPLATE with the list of
 files and a digest of their contents (the service worker's cache name: a new build gets a
@@ -42,13 +44,26 @@ def main():
         f.write(text)
     files.append(generated)
     names = []
+    pictures = []
+    sources = {}
+    for path in files:
+        if "=" in path:
+            folder, source = path.split("=", 1)
+            shutil.rmtree(os.path.join(site, folder), ignore_errors=True)
+            os.makedirs(os.path.join(site, folder))
+            for picture in sorted(os.listdir(source)):
+                if picture.endswith(".jpg"):
+                    sources[folder + "/" + picture] = os.path.join(source, picture)
+                    pictures.append(folder + "/" + picture)
+        else:
+            sources[os.path.basename(path)] = path
+            names.append(os.path.basename(path))
     digest = hashlib.sha256()
-    for path in sorted(files, key=os.path.basename):
-        name = os.path.basename(path)
-        shutil.copyfile(path, os.path.join(site, name))
-        with open(path, "rb") as f:
+    for name in sorted(sources):
+        shutil.copyfile(sources[name], os.path.join(site, name))
+        with open(sources[name], "rb") as f:
             digest.update(name.encode() + b"\0" + hashlib.sha256(f.read()).digest())
-        names.append(name)
+    names.sort()
     with open(template, encoding="utf-8") as f:
         sw = f.read()
     # "./" too: the site's folder is asked for as itself, not as index.html.
@@ -56,7 +71,7 @@ def main():
     sw = sw.replace("@SITE_DIGEST@", digest.hexdigest()[:16]).replace("@SITE_FILES@", listed)
     with open(os.path.join(site, "sw.js"), "w", encoding="utf-8", newline="\n") as f:
         f.write(sw)
-    names = sorted(names + ["sw.js"])
+    names = sorted(names + ["sw.js"] + pictures)
 
     stamp = time.gmtime(max(source_date(os.path.dirname(os.path.abspath(template))), 315532800))
     folder = os.path.splitext(os.path.basename(archive))[0]

@@ -71,8 +71,9 @@ TForm1::TForm1() : TForm(WindowDesign) {
     // named after it for screen readers.
     for (int k = 1; k <= 32; ++k) {
         auto *image = static_cast<TImage *>(board_[static_cast<std::size_t>(k - 1)]);
+        const auto at = static_cast<std::size_t>(k - 1);
         image->SetPicture(
-            std::make_unique<TJPEGImage>(cards::Pictures[static_cast<std::size_t>(k - 1)]));
+            std::make_unique<TJPEGImage>(cards::Pictures[at], std::string(cards::Names[at])));
         image->SetAccessibleName(stack::FrenchName(stack::CardAt(k)));
     }
 

@@ -86,8 +86,13 @@ TForm::Geometry &TForm::CurrentGeometry() const {
                 geometry_.cover.Add(control->BoundsRect());
         geometry_.layers.resize(pictures_.size());
         geometry_.uncovered.resize(pictures_.size());
-        for (std::size_t i = 0; i < pictures_.size(); ++i)
+        geometry_.waiting.resize(pictures_.size());
+        for (std::size_t i = 0; i < pictures_.size(); ++i) {
+            // The drawing for this scale, where the system keeps several.
+            if (TGraphic *graphic = pictures_[i]->Picture())
+                graphic->Follow(*native_, scale);
             Recompose(geometry_, i);
+        }
     }
     return geometry_;
 }
@@ -101,7 +106,22 @@ void TForm::Recompose(Geometry &geometry, std::size_t index) const {
     vcl::Layer &layer = geometry.layers[index];
     layer = {vcl::Scaled(picture.Design().Bounds(), geometry.scale),
              visible ? graphic->Size() : TSize{}, visible};
+    geometry.waiting[index] = visible && graphic->Waiting();
     geometry.uncovered[index] = vcl::Uncovered(layer, geometry.cover);
+}
+
+// A picture shown before its stream arrived painted nothing: it is painted now, all of it
+// that shows. One still on its way is left as it is.
+void TForm::PicturesArrived() {
+    if (!created_)
+        return;
+    Geometry &geometry = CurrentGeometry();
+    for (std::size_t i = 0; i < pictures_.size(); ++i) {
+        if (!geometry.waiting[i] || pictures_[i]->Picture()->Waiting())
+            continue;
+        Recompose(geometry, i);
+        native_->Invalidate(vcl::Exposed(geometry.layers, i, geometry.uncovered[i]));
+    }
 }
 
 std::size_t TForm::PictureIndex(const TControl &picture) const {
@@ -137,6 +157,8 @@ void TForm::VisibilityChanged(TControl &control) {
             layer.visible = control.Picture() && control.Visible();
             if (layer.visible && layer.picture.Empty())
                 Recompose(geometry, index);
+            else
+                geometry.waiting[index] = false;
             native_->Invalidate(vcl::Exposed(geometry.layers, index, geometry.uncovered[index]));
         }
         UpdateExtent(geometry);

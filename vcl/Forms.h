@@ -62,6 +62,7 @@ private:
     std::size_t PictureCount() const override { return pictures_.size(); }
     vcl::PictureInfo Picture(std::size_t index) const override;
     bool WarmUp() override;
+    void PicturesArrived() override;
 
     void Adopt(std::unique_ptr<TComponent> component);
     // The picture controls as they are composed, what of each the native controls leave
@@ -70,6 +71,7 @@ private:
         double scale = 0; // 0: to be worked out again
         std::vector<vcl::Layer> layers;
         std::vector<TRegion> uncovered;
+        std::vector<bool> waiting; // shown, its stream still on its way
         TRegion cover;
     };
     Geometry &CurrentGeometry() const;

@@ -6,6 +6,10 @@
 #include <optional>
 #include <string>
 
+namespace vcl {
+class NativeForm;
+}
+
 class TGraphic {
 public:
     virtual ~TGraphic() = default;
@@ -14,4 +18,12 @@ public:
     // The bitmap to draw, made on the first call. Null when the picture cannot be drawn:
     // then `error` is set on the first such call only, so that it is reported once.
     virtual const TBitmap *Bitmap(std::optional<std::string> &error) = 0;
+    // The form's scale on `window` is now `scale`: a picture that the system keeps drawn at
+    // several scales takes the drawing for it (vcl::PictureSetFor).
+    virtual void Follow(vcl::NativeForm &window, double scale) {
+        static_cast<void>(window);
+        static_cast<void>(scale);
+    }
+    // Whether its stream is still on its way: it paints nothing meanwhile.
+    virtual bool Waiting() const { return false; }
 };

@@ -1,5 +1,7 @@
 #include "Jpeg.h"
 
+#include "Native.h"
+
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio> // jpeglib.h needs FILE
@@ -105,10 +107,11 @@ int RunDecoder(std::span<const std::uint8_t> encoded, TBitmap *out, TSize *heade
 
 } // namespace
 
-TJPEGImage::TJPEGImage(std::span<const std::uint8_t> builtIn) : encoded_(builtIn) {}
+TJPEGImage::TJPEGImage(std::span<const std::uint8_t> builtIn, std::string name)
+    : name_(std::move(name)), drawings_{Drawing{0, builtIn, true, {}, {}, false, 0}} {}
 
 TJPEGImage::TJPEGImage(std::vector<std::uint8_t> encoded)
-    : owned_(std::move(encoded)), encoded_(owned_) {}
+    : owned_(std::move(encoded)), drawings_{Drawing{0, owned_, true, {}, {}, false, 0}} {}
 
 std::variant<TBitmap, int> TJPEGImage::Decode(std::span<const std::uint8_t> encoded) {
     TBitmap bitmap;
@@ -125,29 +128,56 @@ std::variant<TSize, int> TJPEGImage::ReadSize(std::span<const std::uint8_t> enco
     return size;
 }
 
-TSize TJPEGImage::Size() const {
-    if (Decoded())
-        return bitmap_.Size();
-    if (size_.Empty() && !broken_) {
-        const auto size = ReadSize(encoded_);
-        if (const TSize *read = std::get_if<TSize>(&size))
-            size_ = *read;
+void TJPEGImage::Follow(vcl::NativeForm &window, double scale) {
+    const double set = name_.empty() ? 0 : vcl::PictureSetFor(scale, window.PictureSets());
+    window_ = &window;
+    for (current_ = 0; current_ < drawings_.size(); ++current_)
+        if (drawings_[current_].set == set)
+            return;
+    drawings_.push_back({set, {}, false, {}, {}, false, 0});
+}
+
+TJPEGImage::Drawing &TJPEGImage::Fetched() const {
+    Drawing &drawing = Current();
+    if (!drawing.arrived && window_) {
+        const vcl::PictureStream stream = window_->PictureFile(name_, drawing.set);
+        if (stream.state == vcl::PictureStream::State::Arrived) {
+            drawing.encoded = stream.bytes;
+            drawing.arrived = true;
+        }
     }
-    return size_;
+    return drawing;
+}
+
+bool TJPEGImage::Waiting() const {
+    return !Fetched().arrived;
+}
+
+TSize TJPEGImage::Size() const {
+    Drawing &drawing = Fetched();
+    if (!drawing.bitmap.Empty())
+        return drawing.bitmap.Size();
+    if (drawing.arrived && drawing.size.Empty() && !drawing.broken) {
+        const auto size = ReadSize(drawing.encoded);
+        if (const TSize *read = std::get_if<TSize>(&size))
+            drawing.size = *read;
+    }
+    return drawing.size;
 }
 
 const TBitmap *TJPEGImage::Bitmap(std::optional<std::string> &error) {
-    if (broken_)
+    Drawing &drawing = Fetched();
+    if (drawing.broken || !drawing.arrived)
         return nullptr;
-    if (!Decoded()) {
-        ++decodeCount_;
-        auto result = Decode(encoded_);
+    if (drawing.bitmap.Empty()) {
+        ++drawing.decodeCount;
+        auto result = Decode(drawing.encoded);
         if (const int *code = std::get_if<int>(&result)) {
-            broken_ = true; // reported once, then the picture paints nothing
+            drawing.broken = true; // reported once, then the picture paints nothing
             error = "JPEG error #" + std::to_string(*code);
             return nullptr;
         }
-        bitmap_ = std::move(std::get<TBitmap>(result));
+        drawing.bitmap = std::move(std::get<TBitmap>(result));
     }
-    return &bitmap_;
+    return &drawing.bitmap;
 }

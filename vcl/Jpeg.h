@@ -1,28 +1,35 @@
 // A JPEG picture: holds its encoded stream and decodes it with libjpeg the first time it
-// is drawn, keeping the bitmap from then on.
+// is drawn, keeping the bitmap from then on. Where the system keeps the program's pictures
+// as files of its own, drawn at several scales (a site), the picture is named, and each
+// drawing it shows is asked of the system by that name and decoded once, when first drawn.
 #pragma once
 
 #include "Graphics.h"
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <variant>
 #include <vector>
 
 class TJPEGImage : public TGraphic {
 public:
     // A stream built into the program: not copied, as it lives as long as the program.
-    explicit TJPEGImage(std::span<const std::uint8_t> builtIn);
+    // `name` names the picture to a system that keeps it drawn at several scales.
+    explicit TJPEGImage(std::span<const std::uint8_t> builtIn, std::string name = {});
     explicit TJPEGImage(std::vector<std::uint8_t> encoded);
 
     TSize Size() const override;
     // Decodes on the first call; after a failed decode reports "JPEG error #N" once, then
-    // draws nothing.
+    // draws nothing. Nothing either while the stream is on its way.
     const TBitmap *Bitmap(std::optional<std::string> &error) override;
+    void Follow(vcl::NativeForm &window, double scale) override;
+    bool Waiting() const override;
 
-    bool Decoded() const { return !bitmap_.Empty(); }
-    int DecodeCount() const { return decodeCount_; }
-    const TBitmap &DecodedBitmap() const { return bitmap_; }
+    // Of the drawing for the scale as it is now.
+    bool Decoded() const { return !Current().bitmap.Empty(); }
+    int DecodeCount() const { return Current().decodeCount; }
+    const TBitmap &DecodedBitmap() const { return Current().bitmap; }
 
     // Full scale, 24-bit colour, floating-point inverse DCT: the bitmap, or libjpeg's
     // message code for why the stream cannot be decoded.
@@ -31,12 +38,24 @@ public:
     static std::variant<TSize, int> ReadSize(std::span<const std::uint8_t> encoded);
 
 private:
+    struct Drawing {
+        double set = 0; // 0: the program's own stream
+        std::span<const std::uint8_t> encoded;
+        bool arrived = false; // the stream is there (always, for the program's own)
+        TSize size;           // from the header, read once it could be read
+        TBitmap bitmap;
+        bool broken = false;
+        int decodeCount = 0;
+    };
+    Drawing &Current() const { return drawings_[current_]; }
+    // The system's stream for the current drawing, asked for until it has arrived.
+    Drawing &Fetched() const;
+
     std::vector<std::uint8_t> owned_;
-    std::span<const std::uint8_t> encoded_;
-    mutable TSize size_; // from the header, read once it could be read
-    TBitmap bitmap_;
-    bool broken_ = false;
-    int decodeCount_ = 0;
+    std::string name_;
+    vcl::NativeForm *window_ = nullptr; // where the system's drawings are asked for
+    mutable std::vector<Drawing> drawings_;
+    std::size_t current_ = 0;
 };
 
 namespace vcl {

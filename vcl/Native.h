@@ -15,6 +15,8 @@
 //   painting        Canvas: FillBackground, Draw                                      2
 //   timer           NativeTimer: Active (and a destructor that stops it)              1
 //   screen readers  NativeForm: ScreenReaderListening, VisibilityChanged, Announce    3
+//   (pictures kept apart: NativeForm's PictureSets and PictureFile, where the system keeps
+//   the program's pictures as files of its own; a backend that keeps none leaves them be)
 //   entry points    ExecutablePath, CreateApplication, CreateForm, CreateTimer, Post  5
 //
 // Conventions:
@@ -39,6 +41,7 @@
 #include "Types.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -108,6 +111,17 @@ protected:
     ~Canvas() = default;
 };
 
+// A picture's stream as a system that keeps the pictures apart has it now.
+struct PictureStream {
+    enum class State {
+        Own,     // the system keeps no pictures: the program's own stream is drawn
+        Waiting, // on its way, or its fetch failed (asked for again, it is fetched again)
+        Arrived, // `bytes` hold it, kept by the backend as long as the window
+    };
+    State state = State::Own;
+    std::span<const std::uint8_t> bytes;
+};
+
 // A button or label: a native control above the pictures, created visible.
 class NativeControl {
 public:
@@ -158,6 +172,20 @@ public:
     virtual void Announce(const std::string &line) = 0;
     // Shows the window, as the system shows a new top-level window.
     virtual void Show() = 0;
+
+    // Where the program's pictures are files of the system's own (a site's), drawn in sets
+    // at several scales of their design size: those scales, ascending. None where the
+    // program's own pictures are drawn, one image pixel to one device pixel at any scale.
+    virtual std::span<const double> PictureSets() const { return {}; }
+    // Picture `name` of the set drawn at `set` (one of PictureSets). Asking for one still
+    // to come fetches it next; asking for one of another set than before gives up fetching
+    // the old set's. Once a picture asked for has arrived, the backend calls
+    // FormHost::PicturesArrived, from its event loop; a failed fetch is not told of.
+    virtual PictureStream PictureFile(std::string_view name, double set) {
+        static_cast<void>(name);
+        static_cast<void>(set);
+        return {};
+    }
 };
 
 class NativeApplication {
@@ -206,6 +234,9 @@ public:
     // after the window shows, it keeps that work out of the first card's frame. Other
     // backends never ask. True if the picture decoded (always, as a test proves).
     virtual bool WarmUp() = 0;
+    // Pictures asked for with NativeForm::PictureFile have arrived: those that show and were
+    // waiting for theirs are painted.
+    virtual void PicturesArrived() = 0;
 
 protected:
     ~FormHost() = default;
@@ -232,6 +263,13 @@ double ScaleFor(const ScreenMetrics &screen);
 // A rectangle in design pixels at `scale`; edges are rounded, so that neighbouring
 // rectangles stay neighbours.
 TRect Scaled(TRect design, double scale);
+
+// The picture set that serves `scale`, of `sets` (ascending; see NativeForm::PictureSets):
+// the nearest, the smaller of two as near; 0 where there are none.
+double PictureSetFor(double scale, std::span<const double> sets);
+// The largest scale that sets[index] serves (infinity for the last), for a page that picks
+// its set before the program runs: the first set whose bound is not below the scale.
+double PictureSetBound(std::span<const double> sets, std::size_t index);
 
 // The keys held with Enter.
 struct Modifiers {

@@ -8,7 +8,10 @@
 // its OnCreate hides hidden. Places are in design pixels, and placed as they are at a
 // device pixel ratio of 1 (where a design pixel is a CSS pixel), so that the page lays them
 // out as it parses them; at other ratios the page's script scales them by the layer's rule.
+// The canvas carries the picture sets, the ratios each serves, and the pictures' names.
 // Run under node while the site is built: site_window TEMPLATE STYLE OUTPUT
+#include "CardPictures.h"
+#include "Native.h"
 #include "Unit1.h"
 #include "recording/Form.h"
 #include "web/Look.h"
@@ -83,6 +86,19 @@ int main(int argc, char **argv) {
             window.tabOrder.end())
             control = window.tabOrder[next++];
 
+    // The sets of pictures, each with the largest ratio it serves by the layer's rule, and
+    // the pictures' names in stack order: the page fetches its set's before the program runs.
+    std::string sets, names;
+    for (std::size_t i = 0; i < cards::Sets.size(); ++i) {
+        std::ostringstream set;
+        set << (i ? " " : "") << cards::Sets[i];
+        if (i + 1 < cards::Sets.size())
+            set << ':' << vcl::PictureSetBound(cards::Sets, i);
+        sets += set.str();
+    }
+    for (std::string_view name : cards::Names)
+        names += (names.empty() ? "" : " ") + std::string(name);
+
     const auto px = [](int v) { return std::to_string(v) + "px"; };
     const std::string size =
         "width: " + px(design.clientWidth) + "; height: " + px(design.clientHeight);
@@ -92,7 +108,9 @@ int main(int argc, char **argv) {
         << design.clientHeight << "\" data-font=\"" << design.fontHeight
         << "\" style=\"font-family: " << Escaped(vcl::web::FontFamily(design.fontName)) << "; "
         << size << "; font-size: " << px(design.fontHeight)
-        << "\">\n<canvas id=\"Pictures\" role=\"img\""
+        << "\">\n<canvas id=\"Pictures\" role=\"img\" data-sets=\"" << sets << "\" data-pictures=\""
+        << names << '"'
+
         << " aria-hidden=\"true\" width=\"" << design.clientWidth << "\" height=\""
         << design.clientHeight << "\" style=\"" << size << "\"></canvas>\n";
     for (const vcl::recording::Control *control : controls) {

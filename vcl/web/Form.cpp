@@ -135,6 +135,25 @@ void Form::Show() {
     morvelin_form_show(element_, this);
 }
 
+std::span<const double> Form::PictureSets() const {
+    if (!setsRead_) {
+        double sets[8];
+        const int count = morvelin_picture_sets(const_cast<Form *>(this), sets, 8);
+        pictureSets_.assign(sets, sets + count);
+        setsRead_ = true;
+    }
+    return pictureSets_;
+}
+
+PictureStream Form::PictureFile(std::string_view name, double set) {
+    std::uint32_t file[2];
+    if (!morvelin_picture_file(std::string(name).c_str(), set, file))
+        return {PictureStream::State::Waiting, {}};
+    return {
+        PictureStream::State::Arrived,
+        {reinterpret_cast<const std::uint8_t *>(static_cast<std::uintptr_t>(file[0])), file[1]}};
+}
+
 void Form::Rescale() {
     if (morvelin_device_pixel_ratio() == ratio_)
         return;
@@ -154,6 +173,10 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void morvelin_web_rescale(void *form) {
     static_cast<vcl::web::Form *>(form)->Rescale();
+}
+
+EMSCRIPTEN_KEEPALIVE void morvelin_web_pictures_arrived(void *form) {
+    static_cast<vcl::web::Form *>(form)->PicturesArrived();
 }
 
 // Once, in a task of its own after the window shows (Form.js).

@@ -13,6 +13,8 @@
 // Where the page holds the window already (the site's index.html shows it before the
 // module has arrived), its elements are adopted by their ids, and the presses the page kept
 // meanwhile are handed on in order once the window shows (Form.js).
+// The pictures are the site's files, a set for each scale they are drawn at, fetched by the
+// page in its order and put in the module's memory as they arrive (Pictures.js).
 // Leaves out: the icon's pixels (the site's own icon files are the page's icons). Run and
 // the error box return at once: the browser runs the event loop. The scale is the page's
 // device pixel ratio, and follows it when it changes (the browser's zoom, another screen).
@@ -69,6 +71,8 @@ public:
     void VisibilityChanged(Part part, bool visible) override;
     void Announce(const std::string &line) override;
     void Show() override;
+    std::span<const double> PictureSets() const override;
+    PictureStream PictureFile(std::string_view name, double set) override;
 
     int Element() const { return element_; }
     double Ratio() const { return ratio_; }
@@ -80,6 +84,8 @@ public:
     void Rescale();
     // The decoder's first run, while the page is idle after the window shows.
     void WarmUp() { host_.WarmUp(); }
+    // Pictures asked for have arrived.
+    void PicturesArrived() { host_.PicturesArrived(); }
 
 private:
     void Layout();
@@ -98,6 +104,8 @@ private:
     std::vector<Control *> controls_;
     std::vector<std::unique_ptr<Button>> buttons_;
     std::string pictureName_;
+    mutable std::vector<double> pictureSets_; // as the page gives them, read once
+    mutable bool setsRead_ = false;
     friend class Control;
 };
 

@@ -25,6 +25,13 @@ void morvelin_focus_order(int form, const int *elements, int count);
 double morvelin_device_pixel_ratio();
 void morvelin_watch_ratio(int form, void *window);
 
+// Pictures.js
+// The sets the page keeps its pictures in, at most `size`; returns how many. `window` is
+// told of arrivals (morvelin_web_pictures_arrived).
+int morvelin_picture_sets(void *window, double *sets, int size);
+// Picture `name` of `set`: 1 with its place and length in `out`, or 0 while on its way.
+int morvelin_picture_file(const char *name, double set, std::uint32_t *out);
+
 // Canvas.js
 void morvelin_canvas_clear(int form, int x, int y, int width, int height);
 void morvelin_canvas_put(int form, const std::uint32_t *pixels, int bitmapWidth, int bitmapHeight,
