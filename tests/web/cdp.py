@@ -167,6 +167,33 @@ def reference_cards(djpeg, cards):
     return result
 
 
+# The picture sets: their scales, and the folder of each under cards/.
+PICTURE_SETS = (1, 1.5, 2, 3)
+
+
+def set_folder(cards, scale):
+    return cards if scale == 1 else os.path.join(cards, f"{scale:g}x")
+
+
+def picture_set(ratio):
+    """The set a page at `ratio` shows: the nearest, the smaller of two as near."""
+    return min(PICTURE_SETS, key=lambda s: (abs(s - ratio), s))
+
+
+class ReferenceSets:
+    """The reference cards of each set, decoded when first wanted: at(ratio) is the
+    reference_cards of the set a page at that ratio shows."""
+
+    def __init__(self, djpeg, cards):
+        self.djpeg, self.cards, self.sets = djpeg, cards, {}
+
+    def at(self, ratio):
+        scale = picture_set(ratio)
+        if scale not in self.sets:
+            self.sets[scale] = reference_cards(self.djpeg, set_folder(self.cards, scale))
+        return self.sets[scale]
+
+
 # ---------------------------------------------------------------------------------------
 # The site's server
 

@@ -217,7 +217,7 @@ class Site:
         button or label shows (and 3 px around it, for a focus ring) nothing is compared.
         Returns None when every pixel matches, else what differs."""
         scale = self.page.scale
-        refs = self.args.references
+        refs = self.args.references.at(scale)
         areas = [self.design.area(k) for k in range(1, 33)]
         zone = (min(a[0] for a in areas), min(a[1] for a in areas),
                 max(a[0] + a[2] for a in areas), max(a[1] + a[3] for a in areas))
@@ -1052,7 +1052,7 @@ def broken_site(args):
     try:
         folder = os.path.join(work, "site")
         shutil.copytree(args.site, folder)
-        yield folder, break_card(os.path.join(folder, "morvelin.wasm"), args, 1)
+        yield folder, break_card(folder, args, 1)
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
@@ -1098,31 +1098,19 @@ def jpeg_error_numbers(include):
     return {code: i for i, code in enumerate(codes)}
 
 
-def break_card(wasm, args, k):
-    """Changes card k's sample precision from 8 to 12 bits where its frame header lies in
-    the module, in place, the module's length unchanged; returns the error number libjpeg
-    then gives (JERR_BAD_PRECISION)."""
-    name = next(n for n in os.listdir(os.path.join(args.source, "cards")) if n.startswith(f"{k:02d}-"))
-    with open(os.path.join(args.source, "cards", name), "rb") as f:
-        jpeg = f.read()
-    with open(wasm, "rb") as f:
-        module = bytearray(f.read())
+def break_card(site, args, k):
+    """Changes card k's sample precision from 8 to 12 bits in the site's picture of it at
+    ratio 1, in place; returns the error number libjpeg then gives (JERR_BAD_PRECISION)."""
+    folder = os.path.join(site, "pictures", "1x")
+    name = next(n for n in os.listdir(folder) if n.startswith(f"{k:02d}-"))
+    with open(os.path.join(folder, name), "rb") as f:
+        jpeg = bytearray(f.read())
     sof = jpeg.find(b"\xff\xc0")
     if sof < 0 or jpeg[sof + 4] != 8:
         raise Failure(f"{name}: no baseline frame header of 8-bit samples found")
-    # The module keeps its data in segments without their runs of zeros, so the picture is
-    # not there whole: its frame header is found by the bytes around it, which must occur
-    # there once (the first bytes of every card are the same).
-    for before, after in ((64, 64), (32, 32), (16, 32), (0, 19)):
-        around = jpeg[max(sof - before, 0) : sof + after]
-        at = module.find(around)
-        if at >= 0 and module.find(around, at + 1) < 0:
-            module[at + (sof - max(sof - before, 0)) + 4] = 12
-            break
-    else:
-        raise Failure(f"{name}'s frame header is not found once in the module")
-    with open(wasm, "wb") as f:
-        f.write(module)
+    jpeg[sof + 4] = 12
+    with open(os.path.join(folder, name), "wb") as f:
+        f.write(jpeg)
     return jpeg_error_numbers(args.jpeg_include)["JERR_BAD_PRECISION"]
 
 
@@ -1388,7 +1376,7 @@ def main():
         print(f"FAIL: no index.html in {args.site}")
         return 1
     args.design = Design(args.source)
-    args.references = cdp.reference_cards(args.djpeg, os.path.join(args.source, "cards"))
+    args.references = cdp.ReferenceSets(args.djpeg, os.path.join(args.source, "cards"))
     started = time.monotonic()
     try:
         TESTS[args.test](args)
