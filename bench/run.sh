@@ -210,7 +210,9 @@ awk -v windows="$windows" -v web="$web" -v only="$only" '
     BEGIN {
         rows = only != "" ? "" : "startup/floor step/floor press/floor press/limit first_display/floor memory/floor"
         if (windows) rows = rows (only == "win-startup" ? " win_startup/floor" : " win_startup/floor win_press/floor win_step/floor")
-        if (web) rows = rows " web_startup/floor web_press/floor web_size/goal web_slow_window/goal web_slow_card/goal web_slow_longtask/goal"
+        if (web) rows = rows " web_startup/floor web_press/floor web_size_1x/goal web_size_1.5x/goal web_size_2x/goal web_size_3x/goal" \
+                        " web_slow3_window/goal web_slow3_card/goal web_slow3_bytes/goal web_slow1_window/goal web_slow1_card/goal" \
+                        " web_slow1_bytes/goal web_slow_longtask/goal"
         n = split(rows, order, " ")
         caption["startup/floor"] = "Start-up to first frame"; goal["startup/floor"] = 1.05
         caption["step/floor"] = "Step (suivant + repaint)"; goal["step/floor"] = 1.10
@@ -225,13 +227,23 @@ awk -v windows="$windows" -v web="$web" -v only="$only" '
         unit["win_startup"] = "ms"; unit["win_press"] = "ms"; unit["win_step"] = "us"
         caption["web_startup/floor"] = "Web start-up to first frame"; goal["web_startup/floor"] = 1.10
         caption["web_press/floor"] = "Web press to screen"; goal["web_press/floor"] = 1.10
-        caption["web_size/goal"] = "Web site, gzipped"; goal["web_size/goal"] = 1.0
-        caption["web_slow_window/goal"] = "Slow network: window shown"; goal["web_slow_window/goal"] = 2500
-        caption["web_slow_card/goal"] = "Slow network: first card"; goal["web_slow_card/goal"] = "-"
+        caption["web_size_1x/goal"] = "Web site, 1x set, gzipped"; goal["web_size_1x/goal"] = 1.0
+        caption["web_size_1.5x/goal"] = "Web site, 1.5x set, gzipped"; goal["web_size_1.5x/goal"] = "-"
+        caption["web_size_2x/goal"] = "Web site, 2x set, gzipped"; goal["web_size_2x/goal"] = "-"
+        caption["web_size_3x/goal"] = "Web site, 3x set, gzipped"; goal["web_size_3x/goal"] = "-"
+        caption["web_slow3_window/goal"] = "Slow, phone x3: window shown"; goal["web_slow3_window/goal"] = 500
+        caption["web_slow3_card/goal"] = "Slow, phone x3: first card"; goal["web_slow3_card/goal"] = 2000
+        caption["web_slow3_bytes/goal"] = "Slow, phone x3: KB to 1st card"; goal["web_slow3_bytes/goal"] = 300
+        caption["web_slow1_window/goal"] = "Slow, ratio 1: window shown"; goal["web_slow1_window/goal"] = 500
+        caption["web_slow1_card/goal"] = "Slow, ratio 1: first card"; goal["web_slow1_card/goal"] = 1500
+        caption["web_slow1_bytes/goal"] = "Slow, ratio 1: KB to 1st card"; goal["web_slow1_bytes/goal"] = 300
         caption["web_slow_longtask/goal"] = "Slow network: longest task"; goal["web_slow_longtask/goal"] = 50
-        worst["web_slow_longtask/goal"] = 1
-        unit["web_startup"] = "ms"; unit["web_press"] = "ms"; unit["web_size"] = "MB"
-        unit["web_slow_window"] = "ms"; unit["web_slow_card"] = "ms"; unit["web_slow_longtask"] = "ms"
+        worst["web_slow_longtask/goal"] = 1; worst["web_slow3_bytes/goal"] = 1; worst["web_slow1_bytes/goal"] = 1
+        unit["web_startup"] = "ms"; unit["web_press"] = "ms"
+        unit["web_size_1x"] = "MB"; unit["web_size_1.5x"] = "MB"; unit["web_size_2x"] = "MB"; unit["web_size_3x"] = "MB"
+        unit["web_slow3_window"] = "ms"; unit["web_slow3_card"] = "ms"; unit["web_slow3_bytes"] = "KB"
+        unit["web_slow1_window"] = "ms"; unit["web_slow1_card"] = "ms"; unit["web_slow1_bytes"] = "KB"
+        unit["web_slow_longtask"] = "ms"
         paired["web_startup/floor"] = 1
         scale["memory"] = 1 / 1024
         paired["startup/floor"] = 1; paired["win_startup/floor"] = 1

@@ -60,7 +60,12 @@ PROBE = r"""
       if (canvas && canvas.width) {
         context = context || canvas.getContext('2d');
         const d = context.getImageData(p[0], p[1], 1, 1).data;
-        if (d[0] === p[2] && d[1] === p[3] && d[2] === p[4]) { t.card = performance.now(); t.probe = null; }
+        if (d[0] === p[2] && d[1] === p[3] && d[2] === p[4]) {
+          t.card = performance.now(); t.probe = null;
+          // What the page had fetched by then: the page, the program and the pictures.
+          t.bytes = performance.getEntriesByType('navigation').concat(performance.getEntriesByType('resource'))
+                      .reduce((sum, e) => sum + (e.transferSize || 0), 0);
+        }
       }
     }
   }).observe(marker);
@@ -102,14 +107,14 @@ class Pages:
                 except cdp.Failure:
                     pass
 
-    def open(self, url, network=None, cpu=1, probe=None):
+    def open(self, url, network=None, cpu=1, probe=None, viewport=(800, 600, 1, False)):
         b = self.browser
         context = b.send("Target.createBrowserContext", disposeOnDetach=True)["browserContextId"]
         target = b.send("Target.createTarget", url="about:blank", browserContextId=context)["targetId"]
         session = b.send("Target.attachToTarget", targetId=target, flatten=True)["sessionId"]
         page = cdp.Page(b, target, session)
         page.context = context
-        page.viewport(800, 600, 1)
+        page.viewport(*viewport)
         page.send("Page.enable")
         page.send("Page.addScriptToEvaluateOnNewDocument", source=PROBE)
         if probe:
@@ -140,16 +145,24 @@ def startup(pages, url):
     return value
 
 
-def probe_pixel(refs, design, before, k):
-    """A device pixel (ratio 1) of card k's uncovered part where it differs from what
-    showed before (card `before`, or the background), as low and far right as can be."""
-    left, top, width, height = design.area(k)
+def probe_pixel(refs, design, before, k, scale=1):
+    """A device pixel (at `scale`, with the pictures `refs` of that ratio's set) of card k's
+    uncovered part where it differs from what showed before (card `before`, or the
+    background), as low and far right as can be."""
+    def area(k):
+        left, top, width, height = design.area(k)
+        at = [web_test.device(v, scale) for v in (left, top, left + width, top + height)]
+        return at[0], at[1], at[2] - at[0], at[3] - at[1]
+
+    left, top, width, height = area(k)
     ref = refs[k]
     right, bottom = min(left + width, left + ref.width), min(top + height, top + ref.height)
-    covered = [design.rect[i] for i in ("Button1", "Button2", "Button3", "StaticText3", "StaticText4")]
+    covered = [[v * scale for v in design.rect[i]] for i in ("Button1", "Button2", "Button3", "StaticText3", "StaticText4")]
+    margin = 4 * scale
 
     def free(x, y):
-        return not any(cl - 4 <= x < cl + cw + 4 and ct - 4 <= y < ct + ch + 4 for cl, ct, cw, ch in covered)
+        return not any(cl - margin <= x < cl + cw + margin and ct - margin <= y < ct + ch + margin
+                       for cl, ct, cw, ch in covered)
 
     for y in range(bottom - 1, top - 1, -1):
         for x in range(right - 1, left - 1, -1):
@@ -157,7 +170,7 @@ def probe_pixel(refs, design, before, k):
                 continue
             new = ref.pixel(x - left, y - top)
             if before:
-                bl, bt, bw, bh = design.area(before)
+                bl, bt, bw, bh = area(before)
                 b = refs[before]
                 inside = bl <= x < min(bl + bw, bl + b.width) and bt <= y < min(bt + bh, bt + b.height)
                 old = b.pixel(x - bl, y - bt) if inside else None
@@ -196,26 +209,35 @@ def presses(pages, url, refs, design, program, cycles, samples):
 SLOW = dict(latency=150, downloadThroughput=1.6e6 / 8, uploadThroughput=750e3 / 8)
 
 
-def slow_load(pages, url, probe):
+# The slow loads: a phone at ratio 3, and a screen at ratio 1.
+SLOW_VIEWPORTS = {3: (390, 844, 3, True), 1: (800, 600, 1, False)}
+
+
+def slow_load(pages, url, probe, viewport):
     """A first load on a slow phone network with the CPU 4 times slower: the frame with
     the controls; the first frame with card 1, Enter pressed once as soon as the controls
-    show (the page keeps a press made before the program runs, and hands it on); and the
-    longest task until then."""
-    page, start = pages.open(url, network=SLOW, cpu=4, probe=probe)
+    show (the page keeps a press made before the program runs, and hands it on); the
+    longest task until then; and the bytes the page had fetched by that frame."""
+    page, start = pages.open(url, network=SLOW, cpu=4, probe=probe, viewport=viewport)
     page.wait_event("Page.frameNavigated", start=start)
     cdp.poll(lambda: bench_value(page, "controls"), timeout=60, interval=0.01, what="the controls on the slow network")
     page.key("Enter")
     first = cdp.poll(lambda: bench_value(page, "card"), timeout=60, what="card 1 on the slow network")
     controls = bench_value(page, "controls")
     longest = max([d for s, d in bench_value(page, "longtasks") if s < first] or [0])
+    fetched = bench_value(page, "bytes")
     pages.close(page)
-    return controls, first, longest
+    return controls, first, longest, fetched
 
 
-def site_size(folder):
-    """The site's files, each gzipped as a server sends it: megabytes."""
+def site_size(folder, picture_set=None):
+    """The site's files, each gzipped as a server sends it, with of its pictures the set
+    `picture_set` ("1x" ...) alone, or only that set where "pictures" is set: megabytes."""
     total = 0
     for d, _, names in os.walk(folder):
+        rel = os.path.relpath(d, folder).split(os.sep)
+        if rel[0] == "pictures" and (len(rel) < 2 or rel[1] != picture_set):
+            continue
         for n in names:
             with open(os.path.join(d, n), "rb") as f:
                 total += len(gzip.compress(f.read(), 9))
@@ -232,7 +254,8 @@ def main():
     parser.add_argument("--slow", type=int, default=5)
     args = parser.parse_args()
     design = web_test.Design(args.source)
-    refs = cdp.reference_cards(args.djpeg, os.path.join(args.source, "cards"))
+    sets = cdp.ReferenceSets(args.djpeg, os.path.join(args.source, "cards"))
+    refs = sets.at(1)  # the press and its floor, at ratio 1: the page's set there
     out = []
 
     work = tempfile.mkdtemp(prefix="morvelin-bench-")
@@ -255,7 +278,9 @@ def main():
         with open(os.path.join(floor, "cards.json"), "w") as f:
             json.dump(cards, f)
 
-        out.append(f"web_size program {site_size(args.site):.6f}")
+        # One ratio's whole site: the program with the set of that ratio.
+        for scale in cdp.PICTURE_SETS:
+            out.append(f"web_size_{scale:g}x program {site_size(args.site, f'{scale:g}x'):.6f}")
         # Both gzipped, as a static host sends them.
         with cdp.Server(args.site, gzip=True) as site, cdp.Server(floor, gzip=True) as floors:
             program_url = site.origin + "/index.html"
@@ -276,9 +301,13 @@ def main():
                         out += [f"web_press {kind} {s:.3f}" for s in samples]
                 print(f"Web first load on a slow network, {args.slow} loads ...", file=sys.stderr)
                 for i in range(args.slow):
-                    controls, card, longest = slow_load(pages, program_url, probe_pixel(refs, design, 0, 1))
-                    out += [f"web_slow_window program {controls:.3f}", f"web_slow_card program {card:.3f}",
-                            f"web_slow_longtask program {longest:.3f}"]
+                    for scale, viewport in SLOW_VIEWPORTS.items():
+                        probe = probe_pixel(sets.at(scale), design, 0, 1, scale)
+                        controls, card, longest, fetched = slow_load(pages, program_url, probe, viewport)
+                        out += [f"web_slow{scale}_window program {controls:.3f}",
+                                f"web_slow{scale}_card program {card:.3f}",
+                                f"web_slow{scale}_bytes program {fetched / 1e3:.1f}",
+                                f"web_slow_longtask program {longest:.3f}"]
             finally:
                 pages.browser.close()
     finally:
