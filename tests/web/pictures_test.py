@@ -1,5 +1,6 @@
 """The site's pictures, fetched apart from the module, in headless chromium: the set for
-the page's ratio, a press made before its picture arrived, offline with the set kept, the ratio changing under a card, and a fetch that fails.
+the page's ratio, a press and "Alea" made before the picture arrived, offline with the set
+kept, the ratio changing under a card, and a fetch that fails.
 
 Usage: pictures_test.py --site DIR --source DIR --djpeg PATH TEST (as web_test.py)
 The screen is checked as web_test.py checks it, against the reference decoder on the file
@@ -12,8 +13,8 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import web_test  # noqa: E402
-from web_test import Site, check, row  # noqa: E402
-from cdp import picture_set, poll  # noqa: E402
+from web_test import Site, card_at_second, check, elapsed_range, row  # noqa: E402
+from cdp import Failure, picture_set, poll  # noqa: E402
 
 
 def picture_requests(site):
@@ -29,21 +30,27 @@ def picture_requests(site):
 
 
 class Held:
-    """The page's requests for pictures held back (DevTools' Fetch domain) until released,
-    in the order they were made."""
+    """The page's requests for card 1's picture held back (DevTools' Fetch domain) until
+    released."""
 
     def __init__(self, site):
-        self.site, self.paused, self.released = site, [], 0
+        self.site, self.paused = site, []
         site.browser.on("Fetch.requestPaused", lambda _, p: self.paused.append(p))
-        site.page.send("Fetch.enable", patterns=[{"urlPattern": "*/pictures/*"}])
-
-    def cards(self):
-        return [int(p["request"]["url"].rsplit("/", 1)[1][:2]) for p in self.paused]
+        site.page.send("Fetch.enable", patterns=[{"urlPattern": "*/pictures/*/01-*"}])
 
     def release(self):
-        while self.released < len(self.paused):
-            self.site.page.send("Fetch.continueRequest", requestId=self.paused[self.released]["requestId"])
-            self.released += 1
+        poll(lambda: self.paused, what="card 1's picture asked for")
+        self.site.page.send("Fetch.disable")  # what is still held goes on
+        for paused in self.paused:
+            try:
+                self.site.page.send("Fetch.continueRequest", requestId=paused["requestId"])
+            except Failure:
+                pass
+
+
+def server_pictures(site):
+    """The pictures the server was asked for, in order: card numbers."""
+    return [int(p.rsplit("/", 1)[1][:2]) for p in site.server.requests if "/pictures/" in p]
 
 
 def test_ratios(args):
@@ -89,8 +96,31 @@ def test_before_arrival(args):
             site.page.key("Enter")
             site.expect_unchanged([], f"{name}: Enter while card 1 is held back")
             held[0].release()
-            site.page.send("Fetch.disable")
             site.expect_cards([1], f"{name}: card 1 once it arrived")
+
+
+def test_alea_early(args):
+    """"Alea" pressed while card 1 is on its way, on a card the page has not fetched yet:
+    that card is fetched at once, ahead of the rest of the set, and shows pixel for pixel
+    with card 1 still held back; then card 1 comes, and the rest of the set."""
+    held = []
+    with Site(args, before_load=lambda site: held.append(Held(site))) as site:
+        site.page.key("Tab")
+        site.page.key("Tab")
+        check(site.focused() == "Button3", f"Tab twice focuses {site.focused()!r}, not Button3")
+        time.sleep(4)  # the counter past the cards the set starts with
+        check(server_pictures(site) == [], f"while card 1 is on its way the page asked for cards {server_pictures(site)}")
+        pressing = time.monotonic()
+        site.page.key("Enter")
+        pressed = time.monotonic()
+        candidates = [card_at_second(n) for n in elapsed_range(site, pressing, pressed)]
+        picked = site.expect_one_of([k for k in candidates if k > 2], f"Alea {candidates}, card 1 held back")
+        asked = server_pictures(site)
+        check(asked[:1] == [picked], f"after Alea on card {picked} the page asked for cards {asked} first")
+        held[0].release()
+        poll(lambda: len(picture_requests(site)) >= 32, what="the whole set asked for")
+        rest = [k for _, k in picture_requests(site) if k not in (1, picked)]
+        check(rest == sorted(rest), f"after card 1 the set was asked for in the order {rest}")
 
 
 CACHED_PICTURES = ("caches.keys().then(names => Promise.all(names.map(n => caches.open(n).then(c => c.keys()))))"
@@ -137,7 +167,9 @@ def test_fetch_fails(args):
     box; shown again, it is fetched again and shows."""
 
     def blocked(site):
+        # The page's own requests, past the service worker: those are the ones blocked.
         site.page.send("Network.enable")
+        site.page.send("Network.setBypassServiceWorker", bypass=True)
         site.page.send("Network.setBlockedURLs", urls=["*/pictures/1x/01-*"])
         site.page.send("Page.addScriptToEvaluateOnNewDocument", source="""
             window.__dialogs = 0;
@@ -160,6 +192,7 @@ def test_fetch_fails(args):
 TESTS = {
     "ratios": test_ratios,
     "before_arrival": test_before_arrival,
+    "alea_early": test_alea_early,
     "offline": test_offline,
     "ratio_change": test_ratio_change,
     "fetch_fails": test_fetch_fails,

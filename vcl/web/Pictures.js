@@ -3,18 +3,23 @@
 // stack's), two at a time, and only those of the set the program asks for. The page
 // (index.html) gives the sets, the names in order and the set it picked by the layer's
 // rule as window.MorvelinPictureSet, and fetches that set's first picture itself as it asks
-// for the module; it is taken over here. A picture asked for that is still to come is
-// fetched next; one whose fetch failed is fetched again when asked for again. Each arrives
-// in the module's memory, where it stays, and the program is told in a task of its own.
+// for the module; it is taken over here, and the rest of the set is fetched once it has
+// arrived (the first card needs it alone), but for a picture asked for, which is fetched
+// next and at once. One whose fetch failed is fetched again when asked for again. Each
+// arrives in the module's memory, where it stays, and the program is told in a task of its
+// own. The service worker keeps the pictures fetched through it; those fetched before it
+// took the page are handed to it as they arrived, so that offline the set is whole.
 mergeInto(LibraryManager.library, {
   $MorvelinPictures__deps: ['malloc'],
   $MorvelinPictures: {
-    files: {},    // by URL: {state: 'queued' | 'fetching' | 'arrived' | 'failed', pointer, length}
+    files: {},    // by URL: {state: 'queued' | 'fetching' | 'arrived' | 'failed', asked, pointer, length}
     queue: [],    // URLs still to fetch, the next first
     fetching: 0,
+    first: null,  // the URL of the page's own first picture while it is on its way
     set: 0,       // the set the program last asked for
     window: null, // the program's window, told of arrivals
     told: false,
+    unkept: [],   // arrived past the service worker, to hand to it once it has the page
     page: function() {
       return window.MorvelinPictureSet || {sets: [], names: []};
     },
@@ -41,7 +46,8 @@ mergeInto(LibraryManager.library, {
         if (early && early.url === url) {
           p.files[url] = {state: 'fetching'};
           p.fetching++;
-          p.receive(url, early.bytes);
+          p.first = url;
+          p.receive(url, early.bytes, early.controlled);
           return;
         }
         p.files[url] = {state: 'queued'};
@@ -50,18 +56,19 @@ mergeInto(LibraryManager.library, {
     },
     pump: function() {
       const p = MorvelinPictures;
-      while (p.fetching < 2 && p.queue.length) {
+      while (p.fetching < 2 && p.queue.length && (!p.first || p.files[p.queue[0]].asked)) {
         const url = p.queue.shift();
         p.files[url].state = 'fetching';
         p.fetching++;
+        const controlled = Boolean(navigator.serviceWorker && navigator.serviceWorker.controller);
         p.receive(url, fetch(url).then(function(response) {
           if (!response.ok)
             throw new Error(response.status);
           return response.arrayBuffer();
-        }));
+        }), controlled);
       }
     },
-    receive: function(url, bytes) {
+    receive: function(url, bytes, controlled) {
       const p = MorvelinPictures;
       bytes.then(function(buffer) {
         const file = p.files[url];
@@ -72,6 +79,8 @@ mergeInto(LibraryManager.library, {
         HEAPU8.set(data, file.pointer);
         file.length = data.length;
         file.state = 'arrived';
+        if (!controlled)
+          p.keep(url, buffer);
         p.tell();
       }, function() {
         // Not told: it is fetched again when next asked for.
@@ -79,8 +88,26 @@ mergeInto(LibraryManager.library, {
           p.files[url].state = 'failed';
       }).then(function() {
         p.fetching--;
+        if (p.first === url)
+          p.first = null;
         p.pump();
       });
+    },
+    // A picture that came past the service worker, handed to it (it has the page from the
+    // first load's start on).
+    keep: function(url, buffer) {
+      const p = MorvelinPictures;
+      if (!('serviceWorker' in navigator))
+        return;
+      p.unkept.push({keep: new URL(url, document.baseURI).href, bytes: buffer});
+      if (p.unkept.length === 1 && !navigator.serviceWorker.controller)
+        navigator.serviceWorker.addEventListener('controllerchange', p.handOver, {once: true});
+      p.handOver();
+    },
+    handOver: function() {
+      const p = MorvelinPictures, worker = navigator.serviceWorker.controller;
+      if (worker)
+        p.unkept.splice(0).forEach(function(picture) { worker.postMessage(picture); });
     },
     // The program hears of what arrived once a task, after it.
     tell: function() {
@@ -95,11 +122,17 @@ mergeInto(LibraryManager.library, {
     },
   },
 
+  // The page's set starts coming as soon as the program asks which sets there are.
   morvelin_picture_sets__deps: ['$MorvelinPictures'],
   morvelin_picture_sets: function(window, sets, size) {
-    MorvelinPictures.window = window;
-    const page = MorvelinPictures.page().sets.slice(0, size);
+    const p = MorvelinPictures;
+    p.window = window;
+    const page = p.page().sets.slice(0, size);
     page.forEach(function(set, i) { HEAPF64[(sets >> 3) + i] = set; });
+    if (p.page().set) {
+      p.use(p.page().set);
+      p.pump();
+    }
     return page.length;
   },
 
@@ -118,8 +151,9 @@ mergeInto(LibraryManager.library, {
       return 1;
     }
     if (file.state !== 'fetching') {
-      // Wanted now: the next fetched.
+      // Wanted now: the next fetched, beside the page's first picture if need be.
       file.state = 'queued';
+      file.asked = true;
       p.queue = p.queue.filter(function(u) { return u !== url; });
       p.queue.unshift(url);
     }
