@@ -182,16 +182,16 @@ def probe_pixel(refs, design, before, k, scale=1):
     raise cdp.Failure(f"no pixel tells card {k} from card {before}")
 
 
-def presses(pages, url, refs, design, program, cycles, samples):
-    """One load: a first round of the stack (the program decodes each card then), not
-    timed, then `cycles` timed rounds."""
-    page, _ = pages.open(url)
+def presses(pages, url, refs, design, program, cycles, samples, scale=1):
+    """One load at ratio `scale` (`refs`: that ratio's set): a first round of the stack (the
+    program decodes each card then), not timed, then `cycles` timed rounds."""
+    page, _ = pages.open(url, viewport=(800, 600, scale, False))
     page.wait_for("document.activeElement && document.activeElement.id === 'Button1'"
                   + ("" if program else " && window.floorReady"), what="suivant focused")
     shown = 0
     for cycle in range(cycles + 1):
         for k in range(1, 33):
-            probe = probe_pixel(refs, design, shown, k)
+            probe = probe_pixel(refs, design, shown, k, scale)
             page.evaluate(f"__bench.card = null; __bench.probe = {json.dumps(probe)}")
             # At a random point of a frame, as a person presses.
             time.sleep(random.uniform(0.02, 0.037))
@@ -252,10 +252,12 @@ def main():
     parser.add_argument("--startup", type=int, default=31)
     parser.add_argument("--press", type=int, default=3)
     parser.add_argument("--slow", type=int, default=5)
+    parser.add_argument("--press-ratio", type=float, default=1)
     args = parser.parse_args()
     design = web_test.Design(args.source)
     sets = cdp.ReferenceSets(args.djpeg, os.path.join(args.source, "cards"))
-    refs = sets.at(1)  # the press and its floor, at ratio 1: the page's set there
+    # The press and its floor at one ratio, the floor with the page's set there.
+    refs = sets.at(args.press_ratio)
     out = []
 
     work = tempfile.mkdtemp(prefix="morvelin-bench-")
@@ -268,8 +270,9 @@ def main():
         for k in range(1, 33):
             left, top, width, height = design.area(k)
             ref = refs[k]
-            cards.append(dict(left=left, top=top, right=left + min(width, ref.width),
-                              bottom=top + min(height, ref.height), width=ref.width, height=ref.height))
+            # The area in design pixels, the picture in device pixels at the press's ratio.
+            cards.append(dict(left=left, top=top, right=left + width, bottom=top + height,
+                              width=ref.width, height=ref.height))
             rgba = bytearray(ref.width * ref.height * 4)
             rgba[0::4], rgba[1::4], rgba[2::4] = ref.rgb[0::3], ref.rgb[1::3], ref.rgb[2::3]
             rgba[3::4] = b"\xff" * (ref.width * ref.height)
@@ -296,7 +299,7 @@ def main():
                 for i in range(args.press):
                     for program, url in ((True, program_url), (False, floors.origin + "/card_floor.html")):
                         samples = []
-                        presses(pages, url, refs, design, program, 2, samples)
+                        presses(pages, url, refs, design, program, 2, samples, args.press_ratio)
                         kind = "program" if program else "floor"
                         out += [f"web_press {kind} {s:.3f}" for s in samples]
                 print(f"Web first load on a slow network, {args.slow} loads ...", file=sys.stderr)
