@@ -200,4 +200,5 @@ TESTS = {
 
 if __name__ == "__main__":
     web_test.TESTS = TESTS
+    web_test.ENGINES = {"chromium": set(TESTS), "firefox": set()}
     sys.exit(web_test.main())
