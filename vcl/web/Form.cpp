@@ -80,8 +80,11 @@ void Form::Layout() {
                          fontHeight_ * scale / ratio_);
 }
 
+// The ratio the elements are placed at, until Rescale places them anew: the layer's
+// geometry and the labels' measured bounds then agree, also for a paint (a picture that
+// arrived) between the ratio's change and the page's noticing it.
 ScreenMetrics Form::Screen() const {
-    return {96 * morvelin_device_pixel_ratio(), 0};
+    return {96 * ratio_, 0};
 }
 
 std::unique_ptr<NativeControl> Form::CreateButton(const ButtonDescription &button) {
