@@ -13,7 +13,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import web_test  # noqa: E402
-from web_test import Site, card_at_second, check, elapsed_range, row  # noqa: E402
+from web_test import Site, card_at_second, check, press_in_second, row  # noqa: E402
 from cdp import Failure, picture_set, poll  # noqa: E402
 
 
@@ -108,13 +108,11 @@ def test_alea_early(args):
         site.page.key("Tab")
         site.page.key("Tab")
         check(site.focused() == "Button3", f"Tab twice focuses {site.focused()!r}, not Button3")
-        time.sleep(4)  # the counter past the cards the set starts with
+        # Past the cards the set starts with: the counter at card 4 or later.
+        site.page.wait_for("performance.now() > 3000", what="three seconds into the load")
         check(server_pictures(site) == [], f"while card 1 is on its way the page asked for cards {server_pictures(site)}")
-        pressing = time.monotonic()
-        site.page.key("Enter")
-        pressed = time.monotonic()
-        candidates = [card_at_second(n) for n in elapsed_range(site, pressing, pressed)]
-        picked = site.expect_one_of([k for k in candidates if k > 2], f"Alea {candidates}, card 1 held back")
+        picked = card_at_second(press_in_second(site, lambda: site.page.key("Enter"), 4))
+        site.expect_cards([picked], f"Alea on card {picked}, card 1 held back")
         asked = server_pictures(site)
         check(asked[:1] == [picked], f"after Alea on card {picked} the page asked for cards {asked} first")
         held[0].release()
@@ -148,7 +146,9 @@ def test_offline(args):
 
 def test_ratio_change(args):
     """The ratio changing while a card shows (the page zoomed, another screen): the card
-    shows from the new ratio's set, pixel for pixel, and the next press too."""
+    shows from the new ratio's set, pixel for pixel, and the next press too. The set's
+    pictures still arriving then are painted by the page before it has noticed the change
+    (Chromium tells it of no change of the screen's scale alone)."""
     for name, (first, second) in [("1 to 2", (1, 2)), ("3 to 1.5", (3, 1.5))]:
         with row(name), Site(args, scale=first) as site:
             site.page.key("Enter")

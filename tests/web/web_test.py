@@ -1159,9 +1159,12 @@ def test_offline(args):
         site.load(reload=True)
         site.page.wait_for("!!navigator.serviceWorker.controller", what="the page controlled by its service worker")
         cached = set(site.js(CACHED_FILES, await_promise=True))
-        # The worker's own script is kept by its registration, not in its cache.
+        # The worker's own script is kept by its registration, not in its cache; of the
+        # pictures, the set the page shows.
+        mine = os.path.join("pictures", f"{cdp.picture_set(site.page.scale):g}x")
         files = {site.server.url + os.path.relpath(os.path.join(d, f), args.site).replace(os.sep, "/")
-                 for d, _, names in os.walk(args.site) for f in names if f != "sw.js"}
+                 for d, _, names in os.walk(args.site) for f in names if f != "sw.js"
+                 if not os.path.relpath(d, args.site).startswith("pictures") or os.path.relpath(d, args.site) == mine}
         missing = sorted((files | {site.server.url}) - cached)
         check(not missing, f"the service worker's cache lacks {missing}")
         site.server.stop()
