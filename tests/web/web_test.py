@@ -1158,15 +1158,20 @@ def test_offline(args):
         site.page.wait_for(SERVICE_WORKER_READY, what="a service worker ready")
         site.load(reload=True)
         site.page.wait_for("!!navigator.serviceWorker.controller", what="the page controlled by its service worker")
-        cached = set(site.js(CACHED_FILES, await_promise=True))
         # The worker's own script is kept by its registration, not in its cache; of the
-        # pictures, the set the page shows.
+        # pictures, the set the page shows, which the page goes on fetching after its start.
         mine = os.path.join("pictures", f"{cdp.picture_set(site.page.scale):g}x")
         files = {site.server.url + os.path.relpath(os.path.join(d, f), args.site).replace(os.sep, "/")
                  for d, _, names in os.walk(args.site) for f in names if f != "sw.js"
                  if not os.path.relpath(d, args.site).startswith("pictures") or os.path.relpath(d, args.site) == mine}
-        missing = sorted((files | {site.server.url}) - cached)
-        check(not missing, f"the service worker's cache lacks {missing}")
+
+        def missing():
+            return sorted((files | {site.server.url}) - set(site.js(CACHED_FILES, await_promise=True)))
+
+        with contextlib.suppress(Failure):
+            poll(lambda: not missing(), interval=0.2, what="every file of the site in the service worker's cache")
+        left = missing()
+        check(not left, f"the service worker's cache lacks {left}")
         site.server.stop()
         done = site.page.go_offline()
         print(f"  offline: the server stopped, every file served no-store; {done or 'the browser not told (not in ' + args.engine + ': its driver has no network switch)'}")
