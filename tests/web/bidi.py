@@ -212,9 +212,15 @@ class FirefoxPage:
         return True
 
     def go_offline(self):
-        """Takes the network away from the page; returns what was done."""
-        self.send("emulation.setNetworkConditions", networkConditions={"type": "offline"},
-                  contexts=[self.context])
+        """Takes the network away from the page; returns what was done, or None where this
+        Firefox has no such command (Debian 12's ESR 140 has none; 153 has)."""
+        try:
+            self.send("emulation.setNetworkConditions", networkConditions={"type": "offline"},
+                      contexts=[self.context])
+        except Failure as e:
+            if "unknown command" in str(e):
+                return None
+            raise
         return "the browser offline (emulation.setNetworkConditions)"
 
     def settle(self):
