@@ -18,13 +18,9 @@ import time
 
 import websocket
 
-from cdp import SETTLE, TIMEOUT, Driven, Failure, png_decode, poll
+from cdp import SETTLE, TIMEOUT, Driven, Failure, png_decode, poll, webdriver_key_actions
 
 FIREFOX = os.environ.get("MORVELIN_FIREFOX", "/usr/bin/firefox-esr")
-
-# WebDriver's key values for the keys the tests press.
-KEYS = {"Enter": "\ue007", "Space": " ", "Tab": "\ue004", "Shift": "\ue008", "Control": "\ue009",
-        "Alt": "\ue00a"}
 
 
 
@@ -238,11 +234,7 @@ class FirefoxPage:
                   actions=[{"type": "key", "id": "keyboard", "actions": actions}])
 
     def key(self, name, modifiers=(), up=True):
-        actions = [{"type": "keyDown", "value": KEYS[m]} for m in modifiers]
-        actions.append({"type": "keyDown", "value": KEYS[name]})
-        if up:
-            actions.append({"type": "keyUp", "value": KEYS[name]})
-        actions += [{"type": "keyUp", "value": KEYS[m]} for m in reversed(modifiers)]
+        actions = webdriver_key_actions(name, modifiers, up)
         self._keys(actions)
 
     def click(self, x, y):

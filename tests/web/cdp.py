@@ -332,6 +332,22 @@ SETTLE = ("new Promise(r => setTimeout(() => requestAnimationFrame(() =>"
           " requestAnimationFrame(() => setTimeout(r, 0))), 0))")
 
 
+# WebDriver's key values (Firefox's BiDi and WebKit's WebDriver) for the keys the tests press.
+WEBDRIVER_KEYS = {"Enter": "\ue007", "Space": " ", "Tab": "\ue004", "Shift": "\ue008",
+                  "Control": "\ue009", "Alt": "\ue00a"}
+
+
+def webdriver_key_actions(name, modifiers=(), up=True):
+    """A WebDriver key source's actions: the modifiers held, `name` pressed (and released
+    unless not `up`), the modifiers let go."""
+    keys = [WEBDRIVER_KEYS[m] for m in modifiers]
+    actions = [{"type": "keyDown", "value": k} for k in keys]
+    actions.append({"type": "keyDown", "value": WEBDRIVER_KEYS[name]})
+    if up:
+        actions.append({"type": "keyUp", "value": WEBDRIVER_KEYS[name]})
+    return actions + [{"type": "keyUp", "value": k} for k in reversed(keys)]
+
+
 def end_process(process, grace):
     """Ends a browser's or driver's process: given `grace` seconds to end by itself, then
     asked to, then its group killed."""

@@ -22,15 +22,11 @@ import time
 import urllib.error
 import urllib.request
 
-from cdp import SETTLE, TIMEOUT, Driven, Failure, png_decode, poll
+from cdp import SETTLE, TIMEOUT, Driven, Failure, png_decode, poll, webdriver_key_actions
 
 DRIVER = os.environ.get("MORVELIN_WEBKITDRIVER", "/usr/bin/WebKitWebDriver")
 MINIBROWSER = os.environ.get("MORVELIN_MINIBROWSER", "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser")
 XVFB = "/usr/bin/Xvfb"
-
-# WebDriver's key values for the keys the tests press.
-KEYS = {"Enter": "\ue007", "Space": " ", "Tab": "\ue004", "Shift": "\ue008", "Control": "\ue009",
-        "Alt": "\ue00a"}
 
 # Put before the page's own scripts: what the page's console would show as errors.
 PAGE_ERRORS = """(() => {
@@ -239,11 +235,7 @@ class WebKitPage:
         self.send("DELETE", "/actions")
 
     def key(self, name, modifiers=(), up=True):
-        actions = [{"type": "keyDown", "value": KEYS[m]} for m in modifiers]
-        actions.append({"type": "keyDown", "value": KEYS[name]})
-        if up:
-            actions.append({"type": "keyUp", "value": KEYS[name]})
-        actions += [{"type": "keyUp", "value": KEYS[m]} for m in reversed(modifiers)]
+        actions = webdriver_key_actions(name, modifiers, up)
         self._actions([{"type": "key", "id": "keyboard", "actions": actions}])
 
     def click(self, x, y):
