@@ -141,7 +141,7 @@ void FirstDisplayProgram(benchmark::State &state) {
         for (Card &card : cards) {
             pictures.push_back(std::make_unique<TJPEGImage>(card.stream));
             std::optional<std::string> error;
-            const TBitmap *bitmap = pictures.back()->Bitmap(error);
+            const TBitmap *bitmap = pictures.back()->Bitmap(error, std::nullopt);
             if (!bitmap) {
                 state.SkipWithError("a card picture did not decode");
                 break;

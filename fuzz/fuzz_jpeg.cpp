@@ -1,6 +1,7 @@
-// Arbitrary bytes through the picture class: header, decode, and the bitmap that the
-// window draws, drawn as its Qt backend draws it. Checks that the three agree with each
-// other, not only that nothing crashes.
+// Arbitrary bytes through the picture class: header, decode (whole, and a band of rows a
+// call, as a window that slices long work has it made), and the bitmap that the window
+// draws, drawn as its Qt backend draws it. Checks that they agree with each other, not
+// only that nothing crashes.
 #include "Jpeg.h"
 
 #include <QImage>
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -65,9 +67,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     TJPEGImage picture(stream);
     Check(picture.Size() == *dims);
 
-    // What the window does when the picture first has to paint.
+    // What the window does when the picture first has to paint, with a budget spent at
+    // once: a band of rows a call, the stream's state kept from one call to the next.
     std::optional<std::string> message;
-    const TBitmap *drawn = picture.Bitmap(message);
+    const TBitmap *drawn = nullptr;
+    for (int calls = 0;; ++calls) {
+        drawn = picture.Bitmap(message, std::chrono::steady_clock::time_point::min());
+        if (!picture.Making())
+            break;
+        Check(!drawn && !message && calls <= dims->height);
+    }
     Check(picture.DecodeCount() == 1);
 
     if (const int *code = std::get_if<int>(&decoded)) {
@@ -76,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         Check(message == "JPEG error #" + std::to_string(*code));
         Check(!picture.Decoded());
         std::optional<std::string> again;
-        Check(!picture.Bitmap(again));
+        Check(!picture.Bitmap(again, std::nullopt));
         Check(!again);
         Check(picture.DecodeCount() == 1);
         return 0;
@@ -96,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     Check(picture.Size() == *dims);
     // Kept: the next paint draws the same bitmap without decoding again.
     std::optional<std::string> again;
-    Check(picture.Bitmap(again) == drawn && !again && picture.DecodeCount() == 1);
+    Check(picture.Bitmap(again, std::nullopt) == drawn && !again && picture.DecodeCount() == 1);
 
     // Drawn unscaled with its top-left corner at the canvas's: the corner pixel arrives.
     QImage canvas(64, 64, QImage::Format_RGB32);

@@ -18,7 +18,7 @@ public:
     requires requires(const Colour &c) { c.rgb(); }
     StandInPicture(TSize size, const Colour &colour) : StandInPicture(size, colour.rgb()) {}
     TSize Size() const override { return bitmap_.Size(); }
-    const TBitmap *Bitmap(std::optional<std::string> &) override { return &bitmap_; }
+    const TBitmap *Bitmap(std::optional<std::string> &, Deadline) override { return &bitmap_; }
 
 private:
     TBitmap bitmap_;

@@ -2,6 +2,7 @@
 // and, under Wine, on Windows. What a show or hide repaints, the extent, the tab order,
 // what screen readers are told after each event, each picture decoded once and a broken
 // one reported once, and the application kept where the event loop outlives Run.
+#include "CardPictures.h"
 #include "Jpeg.h"
 #include "MainIcon.h"
 #include "Stack.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <random>
 #include <string>
@@ -69,6 +71,27 @@ struct Form : ::testing::Test {
         return cover;
     }
 };
+
+// The same form where the window gives its tasks a budget (a browser's page), so small
+// that a decode goes a band of rows a task: each picture is made in slices.
+struct Budgeted : Form, ::testing::WithParamInterface<double> {
+    void SetUp() override {
+        vcl::recording::Recorded().taskBudget = GetParam();
+        Form::SetUp();
+    }
+    TJPEGImage *Jpeg(int k) const { return static_cast<TJPEGImage *>(Image(k)->Picture()); }
+    // Paints what is invalidated, then lets the tasks asked for run, and paints again.
+    void PaintAndMake() {
+        window->PaintInvalidated();
+        window->RunLater();
+        window->PaintInvalidated();
+    }
+};
+INSTANTIATE_TEST_SUITE_P(InOneGoOrInSlices, Budgeted, ::testing::Values(0.0, 1e-9),
+                         [](const auto &info) { return info.param ? "Sliced" : "Whole"; });
+
+struct Sliced : Budgeted {};
+INSTANTIATE_TEST_SUITE_P(BandByBand, Sliced, ::testing::Values(1e-9));
 
 // A show or hide of a picture repaints exactly the pixels it changes, wherever pictures
 // overlap, reach past their areas or lie under the buttons and labels.
@@ -146,8 +169,14 @@ TEST_F(Form, EveryEventLeavesTheScreenAsPaintingItAnewWould) {
 }
 
 // The extent is how far the visible controls reach, the pictures by their areas; the
-// window hears of it each time it changes, and only then.
-TEST_F(Form, TheExtentReachesTheFurthestVisibleControl) {
+// window hears of it each time it changes, and only then. Where its tasks have a budget,
+// the start builds the geometry in a task of its own.
+TEST_P(Budgeted, TheExtentReachesTheFurthestVisibleControl) {
+    if (GetParam()) {
+        // The start leaves the geometry to a task of its own.
+        EXPECT_TRUE(window->extents.empty());
+        EXPECT_EQ(window->RunLater(), 1);
+    }
     const auto expected = [this] {
         TRect reach = Cover().Bounds();
         for (int k = 1; k <= 32; ++k)
@@ -231,10 +260,8 @@ TEST_F(Form, NothingIsSaidWhileNoScreenReaderListens) {
 }
 
 // A picture is decoded the first time it is painted, not when it shows, and once only.
-TEST_F(Form, EachPictureIsDecodedOnceWhenFirstPainted) {
-    const auto decodes = [this](int k) {
-        return static_cast<TJPEGImage *>(Image(k)->Picture())->DecodeCount();
-    };
+TEST_P(Budgeted, EachPictureIsDecodedOnceWhenFirstPainted) {
+    const auto decodes = [this](int k) { return Jpeg(k)->DecodeCount(); };
     // The decoder's warm-up, as a browser asks for it, decodes a picture of its own.
     EXPECT_TRUE(window->Host().WarmUp());
     for (int round = 1; round <= 2; ++round) {
@@ -242,14 +269,15 @@ TEST_F(Form, EachPictureIsDecodedOnceWhenFirstPainted) {
             SCOPED_TRACE("round " + std::to_string(round) + ", card " + std::to_string(k));
             form->Button1Click();
             EXPECT_EQ(decodes(k), round == 1 ? 0 : 1);
-            window->PaintInvalidated();
+            PaintAndMake();
             EXPECT_EQ(decodes(k), 1);
+            EXPECT_TRUE(Jpeg(k)->Decoded());
             if (k < 32) {
                 EXPECT_EQ(decodes(k + 1), round == 1 ? 0 : 1);
             }
         }
         form->Button1Click(); // the press after the last card keeps it and wraps round
-        window->PaintInvalidated();
+        PaintAndMake();
     }
     RunPosted();
     EXPECT_TRUE(vcl::recording::Recorded().errors.empty());
@@ -257,9 +285,9 @@ TEST_F(Form, EachPictureIsDecodedOnceWhenFirstPainted) {
 
 // A picture that cannot be decoded paints nothing, what lies beneath shows in its place,
 // and its error is shown once, after the paint, titled with the application's title.
-TEST_F(Form, ABrokenPictureIsReportedOnceAndWhatIsBeneathShows) {
+TEST_P(Budgeted, ABrokenPictureIsReportedOnceAndWhatIsBeneathShows) {
     form->Button1Click();
-    window->PaintInvalidated();
+    PaintAndMake();
     Image(5)->SetPicture(std::make_unique<TJPEGImage>(std::vector<std::uint8_t>{0xFF, 0xD8}));
     Image(5)->Show();
     window->PaintInvalidated();
@@ -270,11 +298,67 @@ TEST_F(Form, ABrokenPictureIsReportedOnceAndWhatIsBeneathShows) {
     EXPECT_TRUE(errors[0].starts_with("form_test: JPEG error #")) << errors[0];
     EXPECT_TRUE(errors[0].ends_with(".")) << errors[0];
     window->PaintAll();
+    EXPECT_EQ(window->RunLater(), 0) << "a broken picture is not made again";
     RunPosted();
     EXPECT_EQ(errors.size(), 1u);
     const TComponentDesign &d = Image(1)->Design();
     EXPECT_EQ(window->pixels.Pixel(d.left + 20, d.top + 20),
-              static_cast<TJPEGImage *>(Image(1)->Picture())->DecodedBitmap().Pixel(20, 20));
+              Jpeg(1)->DecodedBitmap().Pixel(20, 20));
+}
+
+// Made in slices, a task each: the picture paints nothing meanwhile (no pixel changes),
+// and once it is whole, what shows of it is repainted, pixel for pixel the picture as
+// decoded in one go. The screen reader's line is said at the press, as ever.
+TEST_P(Sliced, APicturePaintsNothingTillItIsWholeThenAllOfIt) {
+    const TBitmap before = window->pixels;
+    form->Button1Click();
+    window->PaintInvalidated();
+    ASSERT_TRUE(Jpeg(1)->Making());
+    EXPECT_TRUE(window->pixels.pixels == before.pixels) << "a part made picture painted";
+    RunPosted();
+    EXPECT_EQ(window->said, (std::vector<std::string>{stack::FrenchName(stack::CardAt(1))}));
+    int tasks = 0;
+    for (int ran = 1; ran && Jpeg(1)->Making(); tasks += ran) {
+        EXPECT_TRUE(window->invalidated.Empty()) << "repainted while part made";
+        ran = window->RunLater(1);
+    }
+    EXPECT_FALSE(Jpeg(1)->Making());
+    EXPECT_GE(tasks, Jpeg(1)->Size().height / 16 - 1);
+    EXPECT_EQ(window->RunLater(), 0) << "a task asked for once the picture was made";
+    EXPECT_EQ(Jpeg(1)->DecodeCount(), 1);
+    const TComponentDesign &d = Image(1)->Design();
+    window->PaintInvalidated();
+    EXPECT_TRUE(window->pixels.pixels == PaintedAnew().pixels);
+    const TBitmap whole = std::get<TBitmap>(TJPEGImage::Decode(cards::Pictures[0]));
+    const TPoint corner{std::min(d.width, whole.width) - 1, std::min(d.height, whole.height) - 1};
+    for (const TPoint p : {TPoint{0, 0}, corner, TPoint{20, 200}})
+        EXPECT_EQ(window->pixels.Pixel(d.left + p.x, d.top + p.y), whole.Pixel(p.x, p.y));
+}
+
+// A picture shown over another (two cards, as "Alea" can leave them) lets the one beneath
+// show while it is made. Hidden part made, it waits, asking for no task; shown again, it
+// goes on where it stopped, still decoded once.
+TEST_P(Sliced, WhatLiesBeneathShowsMeanwhileAndAHiddenPictureWaits) {
+    form->Button1Click();
+    PaintAndMake();
+    const TBitmap one = window->pixels;
+    Image(2)->Show();
+    window->PaintInvalidated();
+    ASSERT_TRUE(Jpeg(2)->Making());
+    EXPECT_TRUE(window->pixels.pixels == one.pixels);
+    window->RunLater(3);
+    Image(2)->Hide();
+    window->PaintInvalidated();
+    EXPECT_LE(window->RunLater(), 1);
+    EXPECT_EQ(window->RunLater(), 0) << "a hidden picture went on being made";
+    EXPECT_TRUE(Jpeg(2)->Making());
+    EXPECT_TRUE(window->pixels.pixels == one.pixels);
+    Image(2)->Show();
+    PaintAndMake();
+    EXPECT_FALSE(Jpeg(2)->Making());
+    EXPECT_EQ(Jpeg(2)->DecodeCount(), 1);
+    EXPECT_TRUE(window->pixels.pixels == PaintedAnew().pixels);
+    EXPECT_FALSE(window->pixels.pixels == one.pixels);
 }
 
 // Where the event loop goes on after Run returns (a browser), the application and its

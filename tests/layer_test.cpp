@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <optional>
 #include <string>
 
 // The executable's file name without folder and extension, each letter after the first
@@ -27,12 +29,14 @@ TEST(ApplicationTitle, IsTheExecutableNameWithLaterLettersInLowerCase) {
 }
 
 // Full scale, 24-bit colour, float IDCT: pixel for pixel what djpeg -dct float gave on the
-// build machine.
-TEST(BuiltInPictures, DecodeEqualsTheReferenceDecoder) {
+// build machine, decoded in one go or in slices of a band of rows each (a budget spent at
+// once), the decoder's state kept from one slice to the next.
+TEST(BuiltInPictures, DecodeEqualsTheReferenceDecoderWholeOrInSlices) {
     for (int k = 1; k <= 32; ++k) {
         SCOPED_TRACE("position " + std::to_string(k));
+        const auto stream = cards::Pictures[static_cast<std::size_t>(k - 1)];
         const TBitmap &reference = ReferencePicture(k);
-        const auto decoded = TJPEGImage::Decode(cards::Pictures[static_cast<std::size_t>(k - 1)]);
+        const auto decoded = TJPEGImage::Decode(stream);
         if (reference.Empty() || !std::holds_alternative<TBitmap>(decoded)) {
             ADD_FAILURE() << (reference.Empty() ? "no reference picture" : "did not decode");
             continue;
@@ -40,5 +44,18 @@ TEST(BuiltInPictures, DecodeEqualsTheReferenceDecoder) {
         const TBitmap &ours = std::get<TBitmap>(decoded);
         EXPECT_EQ(ours.Size(), reference.Size());
         EXPECT_TRUE(ours.pixels == reference.pixels);
+
+        TJPEGImage sliced(stream);
+        std::optional<std::string> error;
+        int slices = 1;
+        const TBitmap *made = nullptr;
+        while (!(made = sliced.Bitmap(error, std::chrono::steady_clock::time_point::min())) &&
+               sliced.Making() && slices <= reference.height)
+            ++slices;
+        ASSERT_TRUE(made && !error);
+        // 16 rows a slice at the most.
+        EXPECT_GE(slices, (reference.height + 15) / 16);
+        EXPECT_EQ(sliced.DecodeCount(), 1);
+        EXPECT_TRUE(made->Size() == reference.Size() && made->pixels == reference.pixels);
     }
 }

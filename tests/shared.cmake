@@ -64,4 +64,4 @@ add_dependencies(layer_test reference_pictures)
 find_package(JPEG REQUIRED)
 morvelin_shared_test(warm_up_test vcl cards JPEG::JPEG)
 # The form's rules, on the recording backend.
-morvelin_shared_test(form_test unit1)
+morvelin_shared_test(form_test unit1 cards)

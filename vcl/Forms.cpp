@@ -7,7 +7,20 @@
 #include "Native.h"
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
+
+namespace {
+
+// A message box must not open inside a paint: the error goes to the event loop.
+void ReportLater(const std::string &message) {
+    vcl::Post([message] {
+        if (Application)
+            Application->ShowException(message);
+    });
+}
+
+} // namespace
 
 TForm::TForm(const TFormDesign &design)
     : design_(design), native_(vcl::CreateForm(*this, {design.name,
@@ -68,9 +81,18 @@ void TForm::DoCreate() {
         order.push_back(&button->Native());
     native_->SetTabOrder(order);
     // The geometry is built from here on, once: before, nothing is on screen, and building
-    // it would measure components that OnCreate is about to hide.
+    // it would measure components that OnCreate is about to hide. Where the window gives
+    // its tasks a budget, in a task of its own (unless an event needs it first), so that
+    // the program's start is two shorter tasks.
     created_ = true;
-    UpdateExtent(CurrentGeometry());
+    if (native_->TaskBudget() <= 0) {
+        UpdateExtent(CurrentGeometry());
+        return;
+    }
+    native_->Later([this, alive = std::weak_ptr<bool>(alive_)] {
+        if (!alive.expired())
+            UpdateExtent(CurrentGeometry());
+    });
 }
 
 // Kept between events: every show or hide of a picture needs the layers and the cover,
@@ -106,7 +128,7 @@ void TForm::Recompose(Geometry &geometry, std::size_t index) const {
     vcl::Layer &layer = geometry.layers[index];
     layer = {vcl::Scaled(picture.Design().Bounds(), geometry.scale),
              visible ? graphic->Size() : TSize{}, visible};
-    geometry.waiting[index] = visible && graphic->Waiting();
+    geometry.waiting[index] = visible && (graphic->Waiting() || graphic->Making());
     geometry.uncovered[index] = vcl::Uncovered(layer, geometry.cover);
 }
 
@@ -117,8 +139,53 @@ void TForm::PicturesArrived() {
         return;
     Geometry &geometry = CurrentGeometry();
     for (std::size_t i = 0; i < pictures_.size(); ++i) {
-        if (!geometry.waiting[i] || pictures_[i]->Picture()->Waiting())
+        const TGraphic &graphic = *pictures_[i]->Picture();
+        if (!geometry.waiting[i] || graphic.Waiting() || graphic.Making())
             continue;
+        Recompose(geometry, i);
+        native_->Invalidate(vcl::Exposed(geometry.layers, i, geometry.uncovered[i]));
+    }
+}
+
+TGraphic::Deadline TForm::TaskDeadline() const {
+    const double budget = native_->TaskBudget();
+    if (budget <= 0)
+        return std::nullopt;
+    using Clock = std::chrono::steady_clock;
+    return Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                              std::chrono::duration<double, std::milli>(budget));
+}
+
+void TForm::MakeLater() {
+    if (making_)
+        return;
+    making_ = true;
+    native_->Later([this, alive = std::weak_ptr<bool>(alive_)] {
+        if (alive.expired())
+            return;
+        making_ = false;
+        MakePictures();
+    });
+}
+
+// A task of its own: each picture shown whose bitmap is part made goes on with it, a part
+// at least, till the task's budget is spent. One that is made is painted, all of it that
+// shows; one found broken is reported, and what lies beneath it shows.
+void TForm::MakePictures() {
+    Geometry &geometry = CurrentGeometry();
+    const TGraphic::Deadline until = TaskDeadline();
+    for (std::size_t i = 0; i < pictures_.size(); ++i) {
+        TGraphic *graphic = pictures_[i]->Picture();
+        if (!geometry.waiting[i] || !graphic || !graphic->Making())
+            continue;
+        std::optional<std::string> error;
+        graphic->Bitmap(error, until);
+        if (error)
+            ReportLater(*error);
+        if (graphic->Making()) {
+            MakeLater();
+            continue;
+        }
         Recompose(geometry, i);
         native_->Invalidate(vcl::Exposed(geometry.layers, i, geometry.uncovered[i]));
     }
@@ -197,31 +264,35 @@ vcl::PictureInfo TForm::Picture(std::size_t index) const {
 
 // Each picture is decoded the first time it has to paint; one that cannot be decoded paints
 // nothing, and what lies beneath shows in its place. Its error is reported once, after the
-// paint: a message box must not open inside one.
+// paint. Where the window gives its tasks a budget, a picture whose decode outlasts it
+// paints nothing either, until MakePictures has made the rest.
 void TForm::Paint(vcl::Canvas &canvas, const TRegion &damage) {
     Geometry &geometry = CurrentGeometry();
-    // A picture found broken is taken out until it is shown again.
+    // A picture that cannot paint is taken out until it is shown again, or made.
     std::vector<vcl::Layer> &layers = geometry.layers;
     const TRegion &cover = geometry.cover;
+    const TGraphic::Deadline until = TaskDeadline();
     for (;;) {
         const vcl::Composition composition = vcl::Compose(layers, cover, damage);
         std::vector<const TBitmap *> bitmaps;
-        bool broken = false;
+        bool missing = false;
         for (const auto &[index, part] : composition.pictures) {
+            TGraphic &graphic = *pictures_[index]->Picture();
             std::optional<std::string> error;
-            const TBitmap *bitmap = pictures_[index]->Picture()->Bitmap(error);
+            const TBitmap *bitmap = graphic.Bitmap(error, until);
             if (error)
-                vcl::Post([message = *error] {
-                    if (Application)
-                        Application->ShowException(message);
-                });
+                ReportLater(*error);
             if (!bitmap) {
                 layers[index].visible = false;
-                broken = true;
+                if (graphic.Making()) {
+                    geometry.waiting[index] = true;
+                    MakeLater();
+                }
+                missing = true;
             }
             bitmaps.push_back(bitmap);
         }
-        if (broken)
+        if (missing)
             continue;
         for (std::size_t i = 0; i < bitmaps.size(); ++i) {
             const auto &[index, part] = composition.pictures[i];

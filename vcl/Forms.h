@@ -4,6 +4,7 @@
 #include "Composition.h"
 #include "Controls.h"
 #include "Design.h"
+#include "Graphics.h"
 #include "Native.h"
 #include "Region.h"
 #include "ScreenReader.h"
@@ -63,6 +64,11 @@ private:
     vcl::PictureInfo Picture(std::size_t index) const override;
     bool WarmUp() override;
     void PicturesArrived() override;
+    // Where the window gives its tasks a budget: when the current task's is spent.
+    TGraphic::Deadline TaskDeadline() const;
+    // The pictures' bitmaps that are part made go on in a task of their own.
+    void MakeLater();
+    void MakePictures();
 
     void Adopt(std::unique_ptr<TComponent> component);
     // The picture controls as they are composed, what of each the native controls leave
@@ -71,7 +77,7 @@ private:
         double scale = 0; // 0: to be worked out again
         std::vector<vcl::Layer> layers;
         std::vector<TRegion> uncovered;
-        std::vector<bool> waiting; // shown, its stream still on its way
+        std::vector<bool> waiting; // shown, painting nothing till its stream or bitmap is there
         TRegion cover;
     };
     Geometry &CurrentGeometry() const;
@@ -90,6 +96,7 @@ private:
     vcl::ScreenReaderLine screenReader_;
     bool created_ = false; // DoCreate has run: the geometry is kept from then on
     bool announcing_ = false;
+    bool making_ = false;         // MakePictures is to run
     std::shared_ptr<bool> alive_; // for what is posted to the event loop
 };
 

@@ -2,11 +2,14 @@
 // is drawn, keeping the bitmap from then on. Where the system keeps the program's pictures
 // as files of its own, drawn at several scales (a site), the picture is named, and each
 // drawing it shows is asked of the system by that name and decoded once, when first drawn.
+// Where the form asks for slices, the decode goes a few rows at a time, from one call to
+// the next, until the bitmap is whole.
 #pragma once
 
 #include "Graphics.h"
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <variant>
@@ -18,11 +21,14 @@ public:
     // `name` names the picture to a system that keeps it drawn at several scales.
     explicit TJPEGImage(std::span<const std::uint8_t> builtIn, std::string name = {});
     explicit TJPEGImage(std::vector<std::uint8_t> encoded);
+    ~TJPEGImage() override;
 
     TSize Size() const override;
-    // Decodes on the first call; after a failed decode reports "JPEG error #N" once, then
-    // draws nothing. Nothing either while the stream is on its way.
-    const TBitmap *Bitmap(std::optional<std::string> &error) override;
+    // Decodes on the first call (in slices, given `until`); after a failed decode reports
+    // "JPEG error #N" once, then draws nothing. Nothing either while the stream is on its
+    // way.
+    const TBitmap *Bitmap(std::optional<std::string> &error, Deadline until) override;
+    bool Making() const override { return Current().decoder != nullptr; }
     void Follow(vcl::NativeForm &window, double scale) override;
     bool Waiting() const override;
 
@@ -37,13 +43,21 @@ public:
     // The picture's size from its header alone, or the message code.
     static std::variant<TSize, int> ReadSize(std::span<const std::uint8_t> encoded);
 
+    // A decode that goes on from one call to the next (Jpeg.cpp).
+    class Decoder;
+
 private:
     struct Drawing {
+        // The program's own stream, there from the start; or one of the system's, to come.
+        explicit Drawing(std::span<const std::uint8_t> own);
+        explicit Drawing(double systemSet);
+
         double set = 0; // 0: the program's own stream
         std::span<const std::uint8_t> encoded;
         bool arrived = false; // the stream is there (always, for the program's own)
         TSize size;           // from the header, read once it could be read
         TBitmap bitmap;
+        std::unique_ptr<Decoder> decoder; // while the bitmap is part made
         bool broken = false;
         int decodeCount = 0;
     };

@@ -16,7 +16,9 @@
 //   timer           NativeTimer: Active (and a destructor that stops it)              1
 //   screen readers  NativeForm: ScreenReaderListening, VisibilityChanged, Announce    3
 //   (pictures kept apart: NativeForm's PictureSets and PictureFile, where the system keeps
-//   the program's pictures as files of its own; a backend that keeps none leaves them be)
+//   the program's pictures as files of its own; long work in slices: NativeForm's
+//   TaskBudget and Later, where a long task holds up input and frames; a backend that
+//   needs neither leaves them be)
 //   entry points    ExecutablePath, CreateApplication, CreateForm, CreateTimer, Post  5
 //
 // Conventions:
@@ -186,6 +188,15 @@ public:
         static_cast<void>(set);
         return {};
     }
+
+    // Where one long task holds up the input and frames due after it (a browser's page):
+    // how long, in milliseconds, a task of the layer's may go on before it gives way; what
+    // is left of the work (the rest of a large picture's decode) goes on in tasks of its
+    // own, by Later. 0: no limit, the work is done in one go.
+    virtual double TaskBudget() const { return 0; }
+    // Runs `task` from the event loop in a task of its own, once the input and frames due
+    // by then have been handled. Asked only where TaskBudget is set.
+    virtual void Later(std::function<void()> task) { static_cast<void>(task); }
 };
 
 class NativeApplication {

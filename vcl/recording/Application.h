@@ -16,6 +16,7 @@ struct ApplicationRecord {
     // What Run returns: nothing, as where the event loop goes on after it.
     std::optional<int> runReturns = 0;
     int runs = 0;
+    double taskBudget = 0; // what each window made from now on gives its tasks
 };
 // The record of the application now running.
 ApplicationRecord &Recorded();

@@ -1,6 +1,7 @@
 // The recording backend's window and controls.
 #include "Form.h"
 
+#include "Application.h"
 #include "Canvas.h"
 
 #include <cmath>
@@ -40,7 +41,8 @@ void Control::Enter(Modifiers held) const {
         Click();
 }
 
-Form::Form(FormHost &host, const FormDescription &form) : host_(host), client_(form.client) {}
+Form::Form(FormHost &host, const FormDescription &form)
+    : budget(Recorded().taskBudget), host_(host), client_(form.client) {}
 
 std::unique_ptr<NativeControl> Form::CreateButton(const ButtonDescription &button) {
     auto control = std::make_unique<Control>(*this, std::string(button.name), button.device, true,
@@ -72,6 +74,17 @@ TRegion Form::PaintInvalidated() {
     invalidated = exposed = TRegion();
     Paint(region);
     return region;
+}
+
+int Form::RunLater(int most) {
+    int ran = 0;
+    while (ran < most && !later_.empty()) {
+        const std::function<void()> task = std::move(later_.front());
+        later_.pop_front();
+        task();
+        ++ran;
+    }
+    return ran;
 }
 
 void Form::PaintAll() {

@@ -2,7 +2,8 @@
 //
 // Implements the whole contract, as a record that tests read: the window keeps what it was
 // asked (what to repaint, the extents, the tab order, each part told of and each line
-// said) and paints, when a test asks, into a bitmap of its own (Form, Canvas); the timer
+// said) and paints, when a test asks, into a bitmap of its own; its tasks have the budget
+// a test gives them, and what is to run later runs when a test asks (Form, Canvas); the timer
 // ticks when a test lets time pass (Timer); the application keeps the title, the icon and
 // the errors it was to show, runs posted tasks when a test asks, and returns from Run as
 // a test sets it (Application); a screen reader listens unless a test says not
@@ -14,6 +15,7 @@
 #include "Native.h"
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -51,9 +53,11 @@ class Form : public NativeForm {
 public:
     Form(FormHost &host, const FormDescription &form);
 
-    // What a test sets: the screen, and whether a screen reader listens.
+    // What a test sets: the screen, whether a screen reader listens, and the budget of a
+    // task (TaskBudget; 0: none; at first, the application record's).
     ScreenMetrics screen;
     bool listening = true;
+    double budget = 0;
 
     // What the form asked, oldest first.
     TRegion invalidated; // since the last paint
@@ -71,6 +75,9 @@ public:
     TRegion PaintInvalidated();
     // Paints the whole client area anew.
     void PaintAll();
+    // Runs the tasks asked for with Later, the oldest first, those they ask for included;
+    // returns how many ran. `most` at the most.
+    int RunLater(int most = 1000000);
 
     FormHost &Host() const { return host_; }
     std::vector<const Control *> Controls() const { return controls_; }
@@ -86,11 +93,14 @@ public:
     void VisibilityChanged(Part part, bool visible) override;
     void Announce(const std::string &line) override;
     void Show() override { ++shows; }
+    double TaskBudget() const override { return budget; }
+    void Later(std::function<void()> task) override { later_.push_back(std::move(task)); }
 
 private:
     void Paint(const TRegion &region);
 
     FormHost &host_;
+    std::deque<std::function<void()>> later_;
     TSize client_; // design pixels
     std::vector<const Control *> controls_;
 };

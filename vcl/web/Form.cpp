@@ -157,6 +157,19 @@ PictureStream Form::PictureFile(std::string_view name, double set) {
         {reinterpret_cast<const std::uint8_t *>(static_cast<std::uintptr_t>(file[0])), file[1]}};
 }
 
+void Form::Later(std::function<void()> task) {
+    later_.push_back(std::move(task));
+    morvelin_form_later(element_, this);
+}
+
+void Form::RunLater() {
+    if (later_.empty())
+        return;
+    const std::function<void()> task = std::move(later_.front());
+    later_.pop_front();
+    task();
+}
+
 void Form::Rescale() {
     if (morvelin_device_pixel_ratio() == ratio_)
         return;
@@ -176,6 +189,10 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void morvelin_web_rescale(void *form) {
     static_cast<vcl::web::Form *>(form)->Rescale();
+}
+
+EMSCRIPTEN_KEEPALIVE void morvelin_web_later(void *form) {
+    static_cast<vcl::web::Form *>(form)->RunLater();
 }
 
 EMSCRIPTEN_KEEPALIVE void morvelin_web_pictures_arrived(void *form) {

@@ -3,7 +3,8 @@
 // Implements the whole contract: the window, the client area as an element at the page's
 // top-left with its buttons and labels as the page's own <button> and text elements, placed
 // in CSS pixels at the device pixels the layer gives, the page scrolling over the extent,
-// Enter handled by the layer's rule, the tab order as the elements' order (Form); one
+// Enter handled by the layer's rule, the tab order as the elements' order, the layer's
+// long work in slices of a few milliseconds, each a task of the page's own (Form); one
 // canvas beneath them whose backing store has one pixel per device pixel, pictures put in
 // unscaled, the background the client area's own colour (Canvas); a timer that counts the
 // periods elapsed and catches up after the browser held it back (Timer); posted tasks as
@@ -22,6 +23,7 @@
 
 #include "Native.h"
 
+#include <deque>
 #include <string>
 
 namespace vcl::web {
@@ -73,6 +75,10 @@ public:
     void Show() override;
     std::span<const double> PictureSets() const override;
     PictureStream PictureFile(std::string_view name, double set) override;
+    // A frame or a press should wait for no task of the program's longer than this: on a
+    // slow phone a large card's decode takes over a hundred milliseconds in one go.
+    double TaskBudget() const override { return 8; }
+    void Later(std::function<void()> task) override;
 
     int Element() const { return element_; }
     double Ratio() const { return ratio_; }
@@ -86,6 +92,8 @@ public:
     void WarmUp() { host_.WarmUp(); }
     // Pictures asked for have arrived.
     void PicturesArrived() { host_.PicturesArrived(); }
+    // The oldest of the tasks asked for with Later.
+    void RunLater();
 
 private:
     void Layout();
@@ -103,6 +111,7 @@ private:
     bool frameRequested_ = false;
     std::vector<Control *> controls_;
     std::vector<std::unique_ptr<Button>> buttons_;
+    std::deque<std::function<void()>> later_;
     std::string pictureName_;
     mutable std::vector<double> pictureSets_; // as the page gives them, read once
     mutable bool setsRead_ = false;

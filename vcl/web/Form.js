@@ -200,6 +200,15 @@ mergeInto(LibraryManager.library, {
     });
   },
 
+  // A task of the program's own (NativeForm::Later), while its window lives.
+  morvelin_form_later__deps: ['$MorvelinPage'],
+  morvelin_form_later: function(handle, native) {
+    MorvelinPage.later(function() {
+      if (MorvelinPage.elements[handle])
+        _morvelin_web_later(native);
+    });
+  },
+
   morvelin_form_set_extent__deps: ['$MorvelinPage'],
   morvelin_form_set_extent: function(handle, width, height) {
     const form = MorvelinPage.elements[handle];

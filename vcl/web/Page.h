@@ -24,6 +24,8 @@ void morvelin_element_remove(int element);
 void morvelin_focus_order(int form, const int *elements, int count);
 double morvelin_device_pixel_ratio();
 void morvelin_watch_ratio(int form, void *window);
+// Runs morvelin_web_later(window) in a task of its own, unless the form is gone by then.
+void morvelin_form_later(int form, void *window);
 
 // Pictures.js
 // The sets the page keeps its pictures in, at most `size`; returns how many. `window` is
@@ -34,8 +36,14 @@ int morvelin_picture_file(const char *name, double set, std::uint32_t *out);
 
 // Canvas.js
 void morvelin_canvas_clear(int form, int x, int y, int width, int height);
-void morvelin_canvas_put(int form, const std::uint32_t *pixels, int bitmapWidth, int bitmapHeight,
-                         int originX, int originY, int x, int y, int width, int height);
+// Whether the page keeps the bitmap at `pixels`, of that size, in the canvas's order.
+int morvelin_canvas_kept(int form, const std::uint32_t *pixels, int width, int height);
+// Keeps `rgba` (bytes red, green, blue, alpha) as the bitmap at `pixels`.
+void morvelin_canvas_keep(int form, const std::uint32_t *pixels, const std::uint32_t *rgba,
+                          int width, int height);
+// Puts part of a kept bitmap.
+void morvelin_canvas_put(int form, const std::uint32_t *pixels, int originX, int originY, int x,
+                         int y, int width, int height);
 
 // Accessibility.js
 void morvelin_pictures_named(int form, const char *name);
