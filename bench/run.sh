@@ -205,14 +205,16 @@ fi
 # client, with no goal.
 # The web rows without a floor are held to a goal of their own ("/goal"): the site's size,
 # and the first load on the slow network, where no task may last over 50 ms in any load
-# (the longest of all is held to it).
+# (the longest of all is held to it). Beside it, with no goal, the longest task of the
+# start-up floor page loaded the same way: what the browser's own work on such a page
+# comes to.
 awk -v windows="$windows" -v web="$web" -v only="$only" '
     BEGIN {
         rows = only != "" ? "" : "startup/floor step/floor press/floor press/limit first_display/floor memory/floor"
         if (windows) rows = rows (only == "win-startup" ? " win_startup/floor" : " win_startup/floor win_press/floor win_step/floor")
         if (web) rows = rows " web_startup/floor web_press/floor web_size_1x/goal web_size_1.5x/goal web_size_2x/goal web_size_3x/goal" \
                         " web_slow3_window/goal web_slow3_card/goal web_slow3_bytes/goal web_slow1_window/goal web_slow1_card/goal" \
-                        " web_slow1_bytes/goal web_slow_longtask/goal"
+                        " web_slow1_bytes/goal web_slow_longtask/goal web_slow_floor_longtask/goal"
         n = split(rows, order, " ")
         caption["startup/floor"] = "Start-up to first frame"; goal["startup/floor"] = 1.05
         caption["step/floor"] = "Step (suivant + repaint)"; goal["step/floor"] = 1.10
@@ -238,12 +240,14 @@ awk -v windows="$windows" -v web="$web" -v only="$only" '
         caption["web_slow1_card/goal"] = "Slow, ratio 1: first card"; goal["web_slow1_card/goal"] = 1500
         caption["web_slow1_bytes/goal"] = "Slow, ratio 1: KB to 1st card"; goal["web_slow1_bytes/goal"] = 300
         caption["web_slow_longtask/goal"] = "Slow network: longest task"; goal["web_slow_longtask/goal"] = 50
+        caption["web_slow_floor_longtask/goal"] = "Slow network: floor's longest"; goal["web_slow_floor_longtask/goal"] = "-"
         worst["web_slow_longtask/goal"] = 1; worst["web_slow3_bytes/goal"] = 1; worst["web_slow1_bytes/goal"] = 1
+        worst["web_slow_floor_longtask/goal"] = 1
         unit["web_startup"] = "ms"; unit["web_press"] = "ms"
         unit["web_size_1x"] = "MB"; unit["web_size_1.5x"] = "MB"; unit["web_size_2x"] = "MB"; unit["web_size_3x"] = "MB"
         unit["web_slow3_window"] = "ms"; unit["web_slow3_card"] = "ms"; unit["web_slow3_bytes"] = "KB"
         unit["web_slow1_window"] = "ms"; unit["web_slow1_card"] = "ms"; unit["web_slow1_bytes"] = "KB"
-        unit["web_slow_longtask"] = "ms"
+        unit["web_slow_longtask"] = "ms"; unit["web_slow_floor_longtask"] = "ms"
         paired["web_startup/floor"] = 1
         scale["memory"] = 1 / 1024
         paired["startup/floor"] = 1; paired["win_startup/floor"] = 1

@@ -307,8 +307,9 @@ TEST_P(Budgeted, ABrokenPictureIsReportedOnceAndWhatIsBeneathShows) {
 }
 
 // Made in slices, a task each: the picture paints nothing meanwhile (no pixel changes),
-// and once it is whole, what shows of it is repainted, pixel for pixel the picture as
-// decoded in one go. The screen reader's line is said at the press, as ever.
+// and once it is whole, it is prepared for drawing and what shows of it is repainted,
+// pixel for pixel the picture as decoded in one go. The screen reader's line is said at
+// the press, as ever.
 TEST_P(Sliced, APicturePaintsNothingTillItIsWholeThenAllOfIt) {
     const TBitmap before = window->pixels;
     form->Button1Click();
@@ -326,6 +327,8 @@ TEST_P(Sliced, APicturePaintsNothingTillItIsWholeThenAllOfIt) {
     EXPECT_GE(tasks, Jpeg(1)->Size().height / 16 - 1);
     EXPECT_EQ(window->RunLater(), 0) << "a task asked for once the picture was made";
     EXPECT_EQ(Jpeg(1)->DecodeCount(), 1);
+    // Handed to the backend to prepare for drawing as it was made, before the paint.
+    EXPECT_EQ(window->prepared, (std::vector<const TBitmap *>{&Jpeg(1)->DecodedBitmap()}));
     const TComponentDesign &d = Image(1)->Design();
     window->PaintInvalidated();
     EXPECT_TRUE(window->pixels.pixels == PaintedAnew().pixels);

@@ -169,8 +169,9 @@ void TForm::MakeLater() {
 }
 
 // A task of its own: each picture shown whose bitmap is part made goes on with it, a part
-// at least, till the task's budget is spent. One that is made is painted, all of it that
-// shows; one found broken is reported, and what lies beneath it shows.
+// at least, till the task's budget is spent. One that is made is prepared for drawing and
+// painted, all of it that shows; one found broken is reported, and what lies beneath it
+// shows.
 void TForm::MakePictures() {
     Geometry &geometry = CurrentGeometry();
     const TGraphic::Deadline until = TaskDeadline();
@@ -179,13 +180,15 @@ void TForm::MakePictures() {
         if (!geometry.waiting[i] || !graphic || !graphic->Making())
             continue;
         std::optional<std::string> error;
-        graphic->Bitmap(error, until);
+        const TBitmap *made = graphic->Bitmap(error, until);
         if (error)
             ReportLater(*error);
         if (graphic->Making()) {
             MakeLater();
             continue;
         }
+        if (made)
+            native_->Prepare(*made);
         Recompose(geometry, i);
         native_->Invalidate(vcl::Exposed(geometry.layers, i, geometry.uncovered[i]));
     }

@@ -17,8 +17,8 @@
 //   screen readers  NativeForm: ScreenReaderListening, VisibilityChanged, Announce    3
 //   (pictures kept apart: NativeForm's PictureSets and PictureFile, where the system keeps
 //   the program's pictures as files of its own; long work in slices: NativeForm's
-//   TaskBudget and Later, where a long task holds up input and frames; a backend that
-//   needs neither leaves them be)
+//   TaskBudget, Later and Prepare, where a long task holds up input and frames; a backend
+//   that needs neither leaves them be)
 //   entry points    ExecutablePath, CreateApplication, CreateForm, CreateTimer, Post  5
 //
 // Conventions:
@@ -197,6 +197,11 @@ public:
     // Runs `task` from the event loop in a task of its own, once the input and frames due
     // by then have been handled. Asked only where TaskBudget is set.
     virtual void Later(std::function<void()> task) { static_cast<void>(task); }
+    // A bitmap just made in slices, soon to be drawn: a backend that keeps each bitmap in
+    // a form of the system's own (a page's image data) makes that now, in the layer's
+    // task, rather than in the frame that first draws it. Asked only where TaskBudget is
+    // set; `bitmap` lives as long as the window.
+    virtual void Prepare(const TBitmap &bitmap) { static_cast<void>(bitmap); }
 };
 
 class NativeApplication {

@@ -230,6 +230,22 @@ def slow_load(pages, url, probe, viewport):
     return controls, first, longest, fetched
 
 
+FLOOR_SPAN = 2000  # ms: about as long as a slow load takes to its first card
+
+
+def slow_floor_load(pages, url, viewport):
+    """The start-up floor (the window as plain HTML, no script) loaded as slow_load loads
+    the program: its longest task over the first FLOOR_SPAN ms, the browser's own work for
+    such a page on that profile."""
+    page, start = pages.open(url, network=SLOW, cpu=4, viewport=viewport)
+    page.wait_event("Page.frameNavigated", start=start)
+    cdp.poll(lambda: page.evaluate(f"performance.now() > {FLOOR_SPAN}"), timeout=60, interval=0.05,
+             what="the floor page's first seconds")
+    longest = max([d for s, d in bench_value(page, "longtasks") if s < FLOOR_SPAN] or [0])
+    pages.close(page)
+    return longest
+
+
 def site_size(folder, picture_set=None):
     """The site's files, each gzipped as a server sends it, with of its pictures the set
     `picture_set` ("1x" ...) alone, or only that set where "pictures" is set: megabytes."""
@@ -307,10 +323,12 @@ def main():
                     for scale, viewport in SLOW_VIEWPORTS.items():
                         probe = probe_pixel(sets.at(scale), design, 0, 1, scale)
                         controls, card, longest, fetched = slow_load(pages, program_url, probe, viewport)
+                        floor_longest = slow_floor_load(pages, floors.origin + "/bare.html", viewport)
                         out += [f"web_slow{scale}_window program {controls:.3f}",
                                 f"web_slow{scale}_card program {card:.3f}",
                                 f"web_slow{scale}_bytes program {fetched / 1e3:.1f}",
-                                f"web_slow_longtask program {longest:.3f}"]
+                                f"web_slow_longtask program {longest:.3f}",
+                                f"web_slow_floor_longtask program {floor_longest:.3f}"]
             finally:
                 pages.browser.close()
     finally:

@@ -66,6 +66,7 @@ public:
     std::vector<const Control *> tabOrder;
     std::vector<std::string> told; // "Image5 shown", "StaticText1 hidden"
     std::vector<std::string> said;
+    std::vector<const TBitmap *> prepared;
     int shows = 0;
 
     // What the client area shows, one pixel per device pixel: the form's painting, with
@@ -95,6 +96,7 @@ public:
     void Show() override { ++shows; }
     double TaskBudget() const override { return budget; }
     void Later(std::function<void()> task) override { later_.push_back(std::move(task)); }
+    void Prepare(const TBitmap &bitmap) override { prepared.push_back(&bitmap); }
 
 private:
     void Paint(const TRegion &region);

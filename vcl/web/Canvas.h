@@ -6,6 +6,9 @@
 
 namespace vcl::web {
 
+// Has the page keep `bitmap` in the canvas's pixel order, unless it does already.
+void KeepInPage(int form, const TBitmap &bitmap);
+
 class PageCanvas : public Canvas {
 public:
     explicit PageCanvas(int form) : form_(form) {}

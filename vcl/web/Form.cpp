@@ -162,6 +162,10 @@ void Form::Later(std::function<void()> task) {
     morvelin_form_later(element_, this);
 }
 
+void Form::Prepare(const TBitmap &bitmap) {
+    KeepInPage(element_, bitmap);
+}
+
 void Form::RunLater() {
     if (later_.empty())
         return;

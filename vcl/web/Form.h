@@ -79,6 +79,7 @@ public:
     // slow phone a large card's decode takes over a hundred milliseconds in one go.
     double TaskBudget() const override { return 8; }
     void Later(std::function<void()> task) override;
+    void Prepare(const TBitmap &bitmap) override;
 
     int Element() const { return element_; }
     double Ratio() const { return ratio_; }
