@@ -240,7 +240,7 @@ awk -v windows="$windows" -v web="$web" -v only="$only" '
         caption["web_slow1_card/goal"] = "Slow, ratio 1: first card"; goal["web_slow1_card/goal"] = 1500
         caption["web_slow1_bytes/goal"] = "Slow, ratio 1: KB to 1st card"; goal["web_slow1_bytes/goal"] = 300
         caption["web_slow_longtask/goal"] = "Slow network: longest task"; goal["web_slow_longtask/goal"] = 50
-        caption["web_slow_floor_longtask/goal"] = "Slow network: floor's longest"; goal["web_slow_floor_longtask/goal"] = "-"
+        caption["web_slow_floor_longtask/goal"] = "Slow, floor page: longest task"; goal["web_slow_floor_longtask/goal"] = "-"
         worst["web_slow_longtask/goal"] = 1; worst["web_slow3_bytes/goal"] = 1; worst["web_slow1_bytes/goal"] = 1
         worst["web_slow_floor_longtask/goal"] = 1
         unit["web_startup"] = "ms"; unit["web_press"] = "ms"
