@@ -89,9 +89,13 @@ void TForm::DoCreate() {
         UpdateExtent(CurrentGeometry());
         return;
     }
-    native_->Later([this, alive = std::weak_ptr<bool>(alive_)] {
+    Later([this] { UpdateExtent(CurrentGeometry()); });
+}
+
+void TForm::Later(std::function<void()> task) {
+    native_->Later([task = std::move(task), alive = std::weak_ptr<bool>(alive_)] {
         if (!alive.expired())
-            UpdateExtent(CurrentGeometry());
+            task();
     });
 }
 
@@ -160,9 +164,7 @@ void TForm::MakeLater() {
     if (making_)
         return;
     making_ = true;
-    native_->Later([this, alive = std::weak_ptr<bool>(alive_)] {
-        if (alive.expired())
-            return;
+    Later([this] {
         making_ = false;
         MakePictures();
     });

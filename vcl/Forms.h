@@ -66,6 +66,8 @@ private:
     void PicturesArrived() override;
     // Where the window gives its tasks a budget: when the current task's is spent.
     TGraphic::Deadline TaskDeadline() const;
+    // A task of the window's own that runs only while the form lives.
+    void Later(std::function<void()> task);
     // The pictures' bitmaps that are part made go on in a task of their own.
     void MakeLater();
     void MakePictures();

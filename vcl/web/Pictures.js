@@ -38,8 +38,8 @@ mergeInto(LibraryManager.library, {
           delete p.files[url];
         return keep;
       });
-      const early = MorvelinPictures.page().first;
-      MorvelinPictures.page().names.forEach(function(name) {
+      const early = p.page().first;
+      p.page().names.forEach(function(name) {
         const url = p.url(set, name);
         if (p.files[url])
           return;
